@@ -1,0 +1,197 @@
+#include "platform/Fuentes.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+
+#include "platform/Imagenes.h"
+#include "platform/Rutas.h"
+#include "platform/Superficie.h"
+#include "platform/Texto.h"
+
+namespace {
+
+constexpr size_t kTextosEnCache = 256;
+const char* const kCarpetaSistema = "/usr/share/fonts/truetype/dejavu";
+
+bool Contiene(const std::string& s, const char* parte) { return s.find(parte) != std::string::npos; }
+
+}  // namespace
+
+TFuentesTTF::TFuentesTTF() {
+  if (TTF_Init() == 0) FIniciado = true;
+}
+
+TFuentesTTF::~TFuentesTTF() {
+  for (auto& e : FCache) SDL_FreeSurface(e.Superficie);
+  for (auto& [k, f] : FAbiertas) TTF_CloseFont(f);
+  if (FIniciado) TTF_Quit();
+}
+
+void TFuentesTTF::Registrar(const std::string& carpeta) {
+  if (!FIniciado) return;
+  DIR* d = opendir(carpeta.c_str());
+  if (!d) return;
+  std::vector<std::string> nombres;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (rutas::CoincideMascara(texto::Utf8ACp1252(n), "*.ttf") && rutas::EsFichero(carpeta + "/" + n))
+      nombres.push_back(n);
+  }
+  closedir(d);
+  std::sort(nombres.begin(), nombres.end());
+  for (const auto& n : nombres) {
+    std::string ruta = carpeta + "/" + n;
+    TTF_Font* f = TTF_OpenFont(ruta.c_str(), 12);
+    if (!f) continue;
+    TCara c;
+    const char* familia = TTF_FontFaceFamilyName(f);
+    const char* estilo = TTF_FontFaceStyleName(f);
+    c.Familia = texto::MinusculasAscii(familia ? familia : "");
+    std::string est = estilo ? estilo : "";
+    c.Negrita = Contiene(est, "Bold");
+    c.Cursiva = Contiene(est, "Oblique") || Contiene(est, "Italic");
+    c.Ruta = ruta;
+    TTF_CloseFont(f);
+    if (!c.Familia.empty()) FCaras.push_back(std::move(c));
+  }
+}
+
+void TFuentesTTF::RegistrarSistemaSiHaceFalta() {
+  if (!FCaras.empty() || FSistemaProbado) return;
+  FSistemaProbado = true;
+  Registrar(kCarpetaSistema);
+}
+
+std::string TFuentesTTF::FamiliaResuelta(const std::string& nombre) const {
+  std::string buscada = texto::Minusculas(texto::Recortar(nombre));
+  auto existe = [&](const std::string& f) {
+    for (const auto& c : FCaras)
+      if (c.Familia == f) return true;
+    return false;
+  };
+  if (existe(buscada)) return buscada;
+  std::string alias = buscada == "addlgbitmap09" ? "dejavu sans mono" : "dejavu sans";
+  if (existe(alias)) return alias;
+  if (existe("dejavu sans")) return "dejavu sans";
+  return FCaras.empty() ? std::string() : FCaras.front().Familia;
+}
+
+const TFuentesTTF::TCara* TFuentesTTF::Elegir(const std::string& familia, bool negrita, bool cursiva) const {
+  const TCara* mejor = nullptr;
+  int puntos = -1;
+  for (const auto& c : FCaras) {
+    if (c.Familia != familia) continue;
+    int p = (c.Negrita == negrita ? 2 : 0) + (c.Cursiva == cursiva ? 1 : 0);
+    if (p > puntos) {
+      puntos = p;
+      mejor = &c;
+    }
+  }
+  return mejor;
+}
+
+TTF_Font* TFuentesTTF::Obtener(const TFuente& f) {
+  if (!FIniciado) return nullptr;
+  RegistrarSistemaSiHaceFalta();
+  const TCara* cara = Elegir(FamiliaResuelta(f.Nombre), f.Negrita, f.Cursiva);
+  if (!cara) return nullptr;
+  int estilo = TTF_STYLE_NORMAL;
+  if (f.Negrita && !cara->Negrita) estilo |= TTF_STYLE_BOLD;
+  if (f.Cursiva && !cara->Cursiva) estilo |= TTF_STYLE_ITALIC;
+  int alto = f.Alto > 0 ? f.Alto : 1;
+  std::string clave = cara->Ruta + "|" + std::to_string(alto) + "|" + std::to_string(estilo);
+  auto it = FAbiertas.find(clave);
+  if (it != FAbiertas.end()) return it->second;
+  TTF_Font* fuente = TTF_OpenFont(cara->Ruta.c_str(), alto);
+  if (!fuente) return nullptr;
+  TTF_SetFontStyle(fuente, estilo);
+  FAbiertas.emplace(clave, fuente);
+  return fuente;
+}
+
+SDL_Point TFuentesTTF::Medir(const TFuente& f, const std::string& texto) {
+  TTF_Font* fuente = Obtener(f);
+  if (!fuente) return SDL_Point{static_cast<int>(texto.size()) * (f.Alto / 2), f.Alto};
+  int w = 0, h = 0;
+  if (texto.empty()) return SDL_Point{0, TTF_FontHeight(fuente)};
+  TTF_SizeUTF8(fuente, texto::CharsetAUtf8(texto, f.Charset).c_str(), &w, &h);
+  return SDL_Point{w, h};
+}
+
+int TFuentesTTF::AltoLinea(const TFuente& f) {
+  TTF_Font* fuente = Obtener(f);
+  return fuente ? TTF_FontHeight(fuente) : f.Alto;
+}
+
+SDL_Surface* TFuentesTTF::Renderizar(const TFuente& f, const std::string& texto) {
+  if (texto.empty()) return nullptr;
+  TTF_Font* fuente = Obtener(f);
+  if (!fuente) return nullptr;
+  std::string clave = std::to_string(reinterpret_cast<uintptr_t>(fuente)) + "|" + std::to_string(f.Color) + "|" +
+                      std::to_string(f.Charset) + "|" + texto;
+  auto it = FIndiceCache.find(clave);
+  if (it != FIndiceCache.end()) {
+    FCache.splice(FCache.begin(), FCache, it->second);
+    return it->second->Superficie;
+  }
+  SDL_Surface* s = TTF_RenderUTF8_Blended(fuente, texto::CharsetAUtf8(texto, f.Charset).c_str(), ColorSDL(f.Color));
+  if (!s) return nullptr;
+  FCache.push_front(TEntradaCache{clave, s});
+  FIndiceCache[clave] = FCache.begin();
+  while (FCache.size() > kTextosEnCache) {
+    FIndiceCache.erase(FCache.back().Clave);
+    SDL_FreeSurface(FCache.back().Superficie);
+    FCache.pop_back();
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+
+void TDXPowerFont::Indexar() {
+  for (int& i : FIndice) i = -1;
+  for (size_t i = 0; i < Alfabeto.size(); ++i) {
+    auto c = static_cast<unsigned char>(Alfabeto[i]);
+    if (FIndice[c] < 0) FIndice[c] = static_cast<int>(i);
+  }
+}
+
+void TDXPowerFont::Configurar(TImagen* imagen, std::string alfabeto, std::string anchos) {
+  Imagen = imagen;
+  Alfabeto = std::move(alfabeto);
+  Anchos = std::move(anchos);
+  Indexar();
+}
+
+int TDXPowerFont::AnchoGlifo() const { return Imagen ? Imagen->AnchoPatron() : 0; }
+int TDXPowerFont::AltoGlifo() const { return Imagen ? Imagen->AltoPatron() : 0; }
+
+int TDXPowerFont::AnchoTexto(const std::string& texto) const {
+  int w = AnchoGlifo();
+  int pluma = w;
+  for (unsigned char c : texto) {
+    int i = FIndice[c];
+    if (i >= 0 && static_cast<size_t>(i) < Anchos.size() && Anchos[i] >= '0' && Anchos[i] <= '9')
+      pluma -= Anchos[i] - '0';
+    pluma += w;
+  }
+  return pluma;
+}
+
+void TDXPowerFont::TextOut(TDXDraw& s, int x, int y, const std::string& texto, int64_t color) const {
+  if (!Imagen) return;
+  int w = AnchoGlifo();
+  int h = AltoGlifo();
+  int pluma = x + w;
+  for (unsigned char c : texto) {
+    int i = FIndice[c];
+    if (i >= 0) {
+      SDL_Rect d{pluma, y, w, h};
+      uint32_t tinte = color < 0 ? 0xFFFFFFu : static_cast<uint32_t>(color);
+      Imagen->Dibujar(s, d, i, Alpha ? TMezcla::Alpha : TMezcla::Normal, Alpha ? ValorAlpha : 255, tinte);
+      if (static_cast<size_t>(i) < Anchos.size() && Anchos[i] >= '0' && Anchos[i] <= '9') pluma -= Anchos[i] - '0';
+    }
+    pluma += w;
+  }
+}

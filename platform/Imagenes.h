@@ -1,0 +1,112 @@
+// Image lists: named pictures with their frame (pattern) size, gaps, frame count
+// and transparent colour. Every picture lives twice: a CPU copy (pixel tests
+// read it) and, only where one is drawn, a texture for the current renderer
+// with the key colour turned into alpha 0.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/Superficie.h"
+
+struct TEntradaDxg;
+
+class TImagen {
+public:
+  TImagen(std::string nombre, SDL_Surface* superficie);  // takes ownership
+  ~TImagen();
+  TImagen(const TImagen&) = delete;
+  TImagen& operator=(const TImagen&) = delete;
+
+  std::string Name;            // Windows-1252
+  int PatternWidth = 0;        // 0 = the whole picture
+  int PatternHeight = 0;
+  int SkipWidth = 0;
+  int SkipHeight = 0;
+  bool Transparent = true;
+  uint32_t TransparentColor = 0x00FF00FF;  // 0x00BBGGRR
+
+  int Width() const;           // whole picture
+  int Height() const;
+  int AnchoPatron() const { return PatternWidth > 0 ? PatternWidth : Width(); }
+  int AltoPatron() const { return PatternHeight > 0 ? PatternHeight : Height(); }
+  int Columnas() const;
+  int Filas() const;
+  int PatternCount() const { return Columnas() * Filas(); }
+  // Source rectangle of a frame; the frame index is clamped to the valid range.
+  SDL_Rect RectPatron(int frame) const;
+
+  // CPU copy (ARGB8888, fully opaque; the key colour marks transparency).
+  SDL_Surface* Superficie() const { return FSuperficie; }
+  // Pixel as 0x00BBGGRR; outside the picture gives false.
+  bool Pixel(int x, int y, uint32_t& color) const;
+  // Replaces the pixels (the picture was changed); textures are rebuilt.
+  void CambiarSuperficie(SDL_Surface* nueva);
+
+  // Drawing on the surface; nothing happens on a Nula surface, with no frames,
+  // or when the picture cannot be uploaded.
+  void Draw(TDXDraw& s, int x, int y, int frame);
+  void StretchDraw(TDXDraw& s, const SDL_Rect& destino, int frame);
+  void DrawAlpha(TDXDraw& s, const SDL_Rect& destino, int frame, int alpha);
+  void DrawAdd(TDXDraw& s, const SDL_Rect& destino, int frame, int alpha);
+  void DrawSub(TDXDraw& s, const SDL_Rect& destino, int frame, int alpha);
+  // Tinted: every pixel's colour is multiplied by `color` (white glyphs take it).
+  void DrawTinted(TDXDraw& s, const SDL_Rect& destino, int frame, uint32_t color, int alpha = 255);
+  void DrawRotate(TDXDraw& s, const SDL_Rect& destino, int frame, double angulo, TMezcla mezcla, int alpha);
+  void Dibujar(TDXDraw& s, const SDL_Rect& destino, int frame, TMezcla mezcla, int alpha,
+               uint32_t tinte = 0xFFFFFF, double angulo = 0);
+
+  void LiberarTexturas();
+
+private:
+  bool MismoRenderer(TDXDraw& s) const;
+  SDL_Texture* Textura(TDXDraw& s);
+  SDL_Texture* TexturaResta(TDXDraw& s, int alpha);
+
+  SDL_Surface* FSuperficie;
+  SDL_Texture* FTextura = nullptr;
+  std::weak_ptr<int> FVida;   // the renderer the textures belong to
+  uint32_t FColorTextura = 0xFFFFFFFF;
+  bool FTransparenteTextura = false;
+  std::map<int, SDL_Texture*> FTexturasResta;  // fallback for renderers without subtractive blending
+};
+
+class TDXImageList {
+public:
+  TDXImageList() = default;
+  TDXImageList(const TDXImageList&) = delete;
+  TDXImageList& operator=(const TDXImageList&) = delete;
+
+  // Loads a ".dxg" file (file-system path), replacing the list's content.
+  // False with a reason when the file is missing or not a valid image list.
+  bool CargarDxg(const std::string& ruta, std::string* error = nullptr);
+  // Adds a picture built from a container entry or from a file.
+  TImagen* Anadir(const TEntradaDxg& entrada, std::string* error = nullptr);
+  TImagen* AnadirFichero(const std::string& nombre, const std::string& ruta, std::string* error = nullptr);
+  TImagen* Anadir(std::unique_ptr<TImagen> imagen);
+
+  // Case-insensitive lookup; nullptr when the list has no such picture.
+  TImagen* Find(const std::string& nombre) const;
+  int IndexOf(const std::string& nombre) const;
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TImagen* Items(int i) const { return FItems[static_cast<size_t>(i)].get(); }
+  void Borrar(int i);
+  void Clear();
+  void LiberarTexturas();
+
+  // Reads a picture file (PNG, GIF, JPEG, BMP) into an opaque ARGB8888 surface:
+  // pixels with alpha below 128 become `colorFondo` (0x00BBGGRR).
+  static SDL_Surface* CargarSuperficie(const std::string& ruta, uint32_t colorFondo, std::string* error = nullptr);
+  static SDL_Surface* CargarSuperficieMemoria(const std::string& datos, uint32_t colorFondo, std::string* error = nullptr);
+
+private:
+  void Reindexar();
+  std::vector<std::unique_ptr<TImagen>> FItems;
+  std::unordered_map<std::string, int> FIndice;  // folded name -> first index
+};

@@ -1,0 +1,144 @@
+// The drawing surface. It has three forms:
+//  - Ventana: a real window with a renderer (accelerated where it exists, else
+//    software), resizable, with logical scaling to the game's 640/720 × 480;
+//  - Software: an off-screen software renderer, for picture tests;
+//  - Nula: draws nothing. Sprites still run their DoDraw (the projection writes
+//    what the actors read), so the autopilot, replays and logic tests use it.
+// Every frame is drawn into a back buffer; Flip shows it, with the windows
+// over the game (messages, options ...) composed on top at that moment, so the
+// back buffer only ever holds the game's own picture (snapshots read it).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+class TFuentesTTF;
+struct TFuente;
+
+enum class TModoSuperficie { Ventana, Software, Nula };
+
+// The options the settings file keeps for the surface. On this platform
+// Hardware picks the accelerated renderer and WaitVBlank turns on vsync; the
+// others have no meaning here but are kept so that they round-trip.
+struct TOpcionesSuperficie {
+  bool Hardware = true;
+  bool Do3D = true;
+  bool SelectDriver = true;
+  bool AllowReboot = true;
+  bool WaitVBlank = false;
+  bool AllowPalette256 = true;
+  bool RetainedMode = false;
+  bool ZBuffer = false;
+};
+
+// Blend modes of the picture drawing calls.
+enum class TMezcla { Normal, Alpha, Suma, Resta };
+
+class TDXDraw {
+public:
+  explicit TDXDraw(TModoSuperficie modo, TFuentesTTF* fuentes = nullptr);
+  ~TDXDraw();
+  TDXDraw(const TDXDraw&) = delete;
+  TDXDraw& operator=(const TDXDraw&) = delete;
+
+  TModoSuperficie Modo() const { return FModo; }
+  bool EsNula() const { return FModo == TModoSuperficie::Nula; }
+
+  // (Re)creates the renderer at ancho × alto in the given display mode. On a
+  // failure in full screen it falls back to a window; false (with a reason)
+  // only when even that fails.
+  bool Inicializar(int ancho, int alto, bool pantallaCompleta, std::string* error = nullptr);
+  void Finalizar();
+  bool Inicializado() const { return FInicializado; }
+
+  TOpcionesSuperficie Opciones;
+  bool PantallaCompleta() const { return FPantallaCompleta; }
+  int Width() const { return FAncho; }
+  int Height() const { return FAlto; }
+  // Bumped by every Inicializar: textures made for an older renderer are stale.
+  uint32_t Generacion() const { return FGeneracion; }
+  // Alive while the current renderer is: a texture may only be destroyed
+  // while the token it was made under has not expired (destroying the
+  // renderer frees its textures).
+  std::weak_ptr<int> Vida() const { return FVida; }
+  bool SoportaResta() const { return FSoportaResta; }
+
+  SDL_Window* Ventana() const { return FVentana; }
+  SDL_Renderer* Renderer() const { return FRenderer; }
+  TFuentesTTF* Fuentes() const { return FFuentes; }
+
+  // Window title, visibility and icon (window mode only).
+  void FijarTitulo(const std::string& tituloCp1252);
+  void Mostrar(bool visible);
+  bool Visible() const { return FVisible; }
+  void MostrarPuntero(bool visible);
+  // Window pixels -> surface coordinates (the picture is scaled to the window).
+  SDL_Point ALogico(int x, int y) const;
+
+  // Canvas work on the back buffer. Colours are 0x00BBGGRR.
+  void Rellenar(uint32_t color);
+  void RellenarRect(const SDL_Rect& r, uint32_t color, uint8_t alpha = 255);
+  void Marco(const SDL_Rect& r, uint32_t color, int grosor = 1, uint8_t alpha = 255);
+  void Linea(int x1, int y1, int x2, int y2, uint32_t color, uint8_t alpha = 255);
+  // TrueType text in the given font; `texto` is in the charset of the font.
+  void Texto(const TFuente& fuente, int x, int y, const std::string& texto, uint8_t alpha = 255);
+
+  // Shows the back buffer, then paints the windows over the game.
+  void Flip();
+  // Shows the last back buffer again with the windows over it (used while the
+  // game is not drawing, e.g. when paused or before the first frame).
+  void Presentar();
+  std::function<void(TDXDraw&)> AlPintarEncima;
+  uint32_t UltimaPresentacion() const { return FUltimaPresentacion; }
+  void FijarReloj(std::function<uint32_t()> reloj) { FReloj = std::move(reloj); }
+
+  // The back buffer's pixels as a new ARGB8888 surface (caller frees), or
+  // nullptr. In the Nula form there are no pixels.
+  SDL_Surface* LeerBackBuffer();
+
+  // Direct drawing of a texture region (used by pictures and controls).
+  void Copiar(SDL_Texture* t, const SDL_Rect* origen, const SDL_Rect& destino, double angulo = 0);
+  // Targets: controls of windows over the game draw into their own texture.
+  SDL_Texture* CrearDestino(int ancho, int alto);
+  void FijarDestino(SDL_Texture* t);   // nullptr = back buffer
+  SDL_Texture* Destino() const { return FDestino; }
+
+private:
+  void PrepararColor(uint32_t color, uint8_t alpha);
+  void CalcularDestino();
+  void PresentarInterno();
+
+  TModoSuperficie FModo;
+  TFuentesTTF* FFuentes;
+  SDL_Window* FVentana = nullptr;
+  SDL_Renderer* FRenderer = nullptr;
+  SDL_Surface* FSuperficieSoftware = nullptr;
+  SDL_Texture* FBackBuffer = nullptr;
+  SDL_Texture* FDestino = nullptr;
+  bool FInicializado = false;
+  bool FPantallaCompleta = false;
+  bool FVisible = false;
+  bool FSoportaResta = false;
+  bool FPintandoEncima = false;
+  float FEscala = 1;
+  SDL_Rect FRectDestino{0, 0, 640, 480};
+  int FAncho = 640, FAlto = 480;
+  uint32_t FGeneracion = 0;
+  std::shared_ptr<int> FVida;
+  uint32_t FUltimaPresentacion = 0;
+  std::function<uint32_t()> FReloj;
+  std::string FTitulo;
+};
+
+// 0x00BBGGRR -> SDL colour.
+inline SDL_Color ColorSDL(uint32_t c, uint8_t alpha = 255) {
+  return SDL_Color{static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+                   static_cast<uint8_t>((c >> 16) & 0xFF), alpha};
+}
+inline uint32_t ColorRGB(uint8_t r, uint8_t g, uint8_t b) {
+  return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
+}

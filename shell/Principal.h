@@ -1,0 +1,266 @@
+// The main window TF_Principal: the hub of the game. It owns the long-lived
+// objects (drawing surface, image lists, sprite engine, input, timer, fonts,
+// settings file, sound manager, message window ...) and the shared game state
+// every subsystem reads and writes. Its behaviour is split by concern:
+//   Principal_Arranque.cpp      start-up, tear-down, hiding and restoring
+//   Principal_Configuracion.cpp the settings file and the display mode
+//   Principal_Bucle.cpp         the tick and the screens
+//   Principal_Entrada.cpp       hot keys and typed keys
+//   Principal_Idioma.cpp        languages, countries and profiles
+//   Mensaje.cpp                 message window and wait note
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lang/Lenguaje.h"
+#include "platform/Aplicacion.h"
+#include "platform/Controles.h"
+#include "platform/Entrada.h"
+#include "platform/Fuentes.h"
+#include "platform/Imagenes.h"
+#include "platform/Ini.h"
+#include "platform/Reloj.h"
+#include "platform/Rutas.h"
+#include "platform/Sprites.h"
+#include "platform/Superficie.h"
+
+class TF_Mensaje;
+class TF_Espera;
+class TVRXSonido;
+class TJugador;
+class TEnemigo;
+class TMonstruo;
+
+// Screens of the frame loop.
+enum TPantalla : uint8_t {
+  pnArranque = 0,
+  pnVolverMenu = 1,
+  pnMenu = 2,
+  pnEmpezar = 3,
+  pnJuego = 4,
+  pnCreditos = 5,
+  pnActualizando = 6,
+};
+
+inline constexpr const char* kTituloJuego = "Frelkin Zorurazer Online";
+inline constexpr const char* kFicheroConfiguracion = "Frelkin Zorurazer Online.ini";
+inline constexpr double kVersion = 0.22;
+inline constexpr const char* kVersionTexto = "0.22";
+inline constexpr const char* kSubVersion = "A";
+
+// What a run of the program is given from outside. The real program uses
+// the executable's folder, SDL's clock and a window; tests use a manual clock,
+// a fixed seed and a null or software surface.
+struct TEntornoJuego {
+  std::string Carpeta;                               // program folder (file-system path)
+  TModoSuperficie ModoSuperficie = TModoSuperficie::Ventana;
+  std::optional<uint64_t> Semilla;                   // else seeded from the clock
+  bool MostrarSplash = true;
+  // Display modes the screen offers: the wide play area needs one at least
+  // 720 × 480 (the game scales it to the window).
+  std::optional<bool> PanoramicoDisponible;          // else asked to the display
+};
+
+class TF_Principal : public TForma {
+public:
+  TF_Principal(TAplicacion& app, TEntornoJuego entorno);
+  ~TF_Principal() override;
+
+  // ---- Start-up and tear-down (Principal_Arranque.cpp)
+  // The whole start-up. False when the program must end at once (the splash
+  // picture or the image list is missing); the reason has been shown.
+  bool FormCreate();
+  void FormShow();
+  bool FormCloseQuery();
+  void FormClose();          // the tear-down; runs once
+  void FormDblClick();
+  void AplicacionActivada();
+  void Minimizar();
+  void Restaurar();
+  // Ends the program without asking (the credits, fatal paths, signals).
+  void CerrarSinPreguntar(int codigo = 0);
+  int CodigoSalida() const { return FCodigoSalida; }
+
+  // ---- Settings (Principal_Configuracion.cpp)
+  bool CargarConfiguracion();
+  bool GuardarConfiguracion();
+  bool AplicarPantalla(bool pantallaCompleta);
+
+  // ---- Frame loop (Principal_Bucle.cpp)
+  void DXTimerTimer(uint32_t lagCount);
+  bool TickArranque();
+  bool TickVolverMenu();
+  bool PantallaMenu(int paso);
+  bool TickEmpezar();
+  bool TickJuego(int paso);
+  bool TickCreditos(int paso);
+  bool PantallaEspera();
+  void DibujarFotograma(int paso);
+  void ElegirFase();
+  void SalirAlMenu();
+  int AbrirOpciones();
+
+  // ---- Input (Principal_Entrada.cpp)
+  void FormKeyDown(int key, uint16_t shift);
+  void FormKeyPress(char key);
+  void LeerMandos(int paso);
+  bool NuevoPulsado(TEstadoEntrada e) const { return DXInput.States[e] && !EstadosPrevios[e]; }
+
+  // ---- Languages and name lists (Principal_Idioma.cpp)
+  void ListarIdiomas();
+  void ListarPaises();
+  void ListarPerfiles();
+  void CargarIdioma(const std::string& nombre);
+  bool GuardarIdioma(const std::string& nombre);
+  std::string RutaIdioma(const std::string& nombre) const;   // file-system path
+  std::string IdiomaSeleccionado() const;
+
+  // ---- Message window and wait note (Mensaje.cpp)
+  int MostrarMensaje(const std::string& texto, const std::string& texto1, const std::string& texto2,
+                     const std::string& texto3);
+  void MostrarEspera(const std::string& texto);
+  void CerrarEspera();
+  void ErrorFatal(const std::string& texto);
+  TF_Mensaje* VentanaMensaje() const { return FMensaje.get(); }
+  TF_Espera* VentanaEspera() const { return FEspera.get(); }
+  const std::string& Msg(std::string_view clave) const { return Mensajes(clave); }
+
+  // ---- TForma
+  bool AlPedirCierre() override { return FormCloseQuery(); }
+  void AlCerrar() override;
+  bool AlTeclaAbajo(int vk, uint16_t shift) override;
+  bool AlTeclaPulsada(char c) override;
+  void AlDobleClic() override { FormDblClick(); }
+  void AlActivarAplicacion() override { AplicacionActivada(); }
+  void AlRestaurarVentana() override {
+    if (Minimizado) Restaurar();
+  }
+  void AlMostrar() override { FormShow(); }
+
+  // =========================================================================
+  // Owned objects
+  TEntornoJuego Entorno;
+  TRutas Rutas;
+  TAleatorio Aleatorio;
+  TDXDraw DXDraw;
+  TDXImageList DXImageList;
+  TSpriteEngine DXSpriteEngine;
+  TDXInput DXInput;
+  TDXImageList DXImageListPreviews;
+  TDXTimer DXTimer;
+  TDXPowerFont DXPFonts;
+  TDXPowerFont DXPFontsG;
+  TDXPowerFont DXPFNumerosGrandes;
+  TEdit* e_chat = nullptr;
+  std::unique_ptr<TIniFile> Configuracion;
+  std::unique_ptr<TVRXSonido> Sonido;
+  TTablaMensajes Mensajes;
+
+  // Window-life flags
+  bool Cerrando = false;
+  bool PuedeCerrar = false;
+  bool Minimizado = false;
+  bool PrimeraVez = true;
+  bool AvisoChatPendiente = false;
+  std::string HuellaEnemigos;
+
+  // Name lists
+  std::vector<std::string> Idiomas;
+  int IdiomaActual = 0;
+  std::vector<std::string> Paises;
+  std::vector<std::string> Perfiles;
+  int PerfilActual = 0;
+
+  // Running settings
+  bool MostrarOSD = false;
+  bool Transparencias = true;
+  bool VTransparentes = true;
+  int CanalAlpha = 1;
+  bool Panoramico = false;            // wide display in effect
+  bool ModoPanoramicoDisponible = false;
+  int MargenX = 0;
+  double EscalaX = 1.0;
+  struct TTeclasAccion {
+    int Pause = 80, Ayuda = 72, VChat = 67, Chat = 120, VerFrames = 122, Captura = 123, JugadorSiguiente = 34,
+        JugadorAnterior = 33, Salir = 27;
+  } Teclas;
+  struct TBotonesAccion {
+    int Pause = 5, Ayuda = 13, VChat = 6, Chat = 7, VerFrames = 8, Captura = 9, JugadorSiguiente = 10,
+        JugadorAnterior = 11, Salir = 12;
+  } Botones;
+  std::string URLWeb;
+  int Puerto = 6500;
+  std::string Comentario = kTituloJuego;
+  std::string MensajeServidor = "welcome to my server";
+  std::string NombreEquipo;
+  bool Master = false;
+  bool ASincrono = true;
+  bool ThreadUnico = false;
+  bool UsarPrediccion = false;
+  double DivisorPrediccion = 1.0;
+  bool Invulnerable = false;
+  int NumVidas = 3;
+  std::string Skin = "Default";
+  int Intervalo = 15;
+  bool Prioridad = false;
+  int TipoColision = 3;
+  bool AvisosMinimizado = true;
+
+  // Cheat flags
+  bool TodosObjetos = false;
+  bool PecesRegalados = false;
+  std::string TeclasEscritas;
+
+  // Shared game state
+  TPantalla Pantalla = pnArranque;
+  std::vector<TJugador*> ListaJugadores;
+  std::vector<TEnemigo*> ListaEnemigos;
+  std::vector<TMonstruo*> ListaMonstruos;
+  TJugador* JugadorEnfocado = nullptr;
+  int JugadorPrincipal = 0;
+  std::array<TJugador*, 9> JugadorEnHueco{};          // 1..8
+  std::array<std::string, 9> PerfilPendiente{};       // 1..8
+  std::array<int, 9> EsperaEntrada{};                 // 1..8, ms
+  std::string FaseActual;
+  int IndiceFase = -1;
+  int NumeroFase = 1;
+  uint32_t InicioTiempo = 0;
+  int16_t SegundosRestantes = 0;
+  bool TiempoEnMarcha = false;
+  bool AlarmaDada = false;
+  int ContadorSincronia = 0;
+  bool FinalEnCurso = false;
+  int TiempoFinal = 0;
+  int TiempoSinJugadores = 0;
+  int TiempoMaster = 0, TiempoRepublicar = 0, TiempoOnline = 0;
+  bool PartidaPublicada = false;
+  TEstados EstadosPrevios;
+  uint32_t InicioPausa = 0;
+  bool JuegoOnline = false;            // an online game is active
+  bool Servidor = true;                // this computer is the server (also when offline)
+
+  // Credits screen
+  struct TImagenCreditos {
+    TImagen* Imagen = nullptr;
+    int X = 0, Y = 0;
+    double Fase = 0;
+  };
+  std::vector<TImagenCreditos> ImagenesCreditos;
+  int TiempoCreditos = 0;
+  double VelocidadPuntero = 0;
+
+  // Fonts of the texts the windows and screens draw with TrueType.
+  static TFuente FuenteVerdana(int puntos, uint32_t color = 0xC0C0C0);
+
+private:
+  int FCodigoSalida = 0;
+  std::unique_ptr<TF_Mensaje> FMensaje;
+  std::unique_ptr<TF_Espera> FEspera;
+  bool FDesmontado = false;
+  bool FPrimeraEleccion = false;
+};

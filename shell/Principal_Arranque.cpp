@@ -1,0 +1,214 @@
+// Start-up, tear-down, hiding and restoring the game.
+#include <sys/resource.h>
+
+#include "platform/Dialogo.h"
+#include "platform/Md5.h"
+#include "shell/Inicio.h"
+#include "shell/Mensaje.h"
+#include "shell/Principal.h"
+#include "sound/Mezclador.h"
+#include "sound/VRXSonido.h"
+
+TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
+    : TForma(app, "F_Principal"),
+      Entorno(std::move(entorno)),
+      Rutas(Entorno.Carpeta),
+      DXDraw(Entorno.ModoSuperficie, &app.Fuentes()),
+      DXSpriteEngine(DXDraw),
+      DXInput(app.Teclado(), app.Mandos()),
+      DXTimer(app) {
+  PintarFondo = false;
+  KeyPreview = true;
+  ClientWidth = 640;
+  ClientHeight = 480;
+  App.FijarPrincipal(this);
+  App.FijarSuperficie(&DXDraw);
+  DXTimer.Interval = 30;
+  DXTimer.SetEnabled(false);
+  DXTimer.OnTimer = [this](uint32_t lag) { DXTimerTimer(lag); };
+  DXInput.TecladoActivo = true;
+  DXInput.MandoActivo = true;
+  DXInput.IdMando = 0;
+  DXInput.AsignacionesPorDefecto();
+  DXPFonts.Alpha = true;
+
+  e_chat = Crear<TEdit>("e_chat");
+  e_chat->Visible = false;
+  e_chat->Left = 0;
+  e_chat->Top = 460;
+  e_chat->Width = 640;
+  e_chat->Height = 20;
+  e_chat->Tag = 6;
+  e_chat->Font = FuenteVerdana(8, 0);
+}
+
+TF_Principal::~TF_Principal() {
+  FormClose();
+  App.FijarSuperficie(nullptr);
+}
+
+TFuente TF_Principal::FuenteVerdana(int puntos, uint32_t color) {
+  TFuente f;
+  f.Nombre = "verdana";
+  f.Alto = TFuente::PixelesDePuntos(puntos);
+  f.Color = color;
+  return f;
+}
+
+bool TF_Principal::FormCreate() {
+  Minimizado = false;
+  PrimeraVez = true;
+  DXDraw.FijarTitulo(kTituloJuego);
+  Cerrando = false;
+
+  // The splash shows while the rest of the start-up runs.
+  TF_Inicio inicio;
+  if (!inicio.Crear(Rutas)) {
+    FCodigoSalida = 1;
+    return false;
+  }
+  if (Entorno.MostrarSplash) inicio.Mostrar();
+
+  Aleatorio.Sembrar(Entorno.Semilla.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter()) ^
+                                             (static_cast<uint64_t>(time(nullptr)) << 20)));
+  FMensaje = std::make_unique<TF_Mensaje>(*this);
+  Configuracion = std::make_unique<TIniFile>(Rutas.Resolver(kFicheroConfiguracion));
+  Rutas.BorrarArbol("Mapas\\_UNZIP", "Mapas");
+
+  ListarPaises();
+  ListarIdiomas();
+  CargarIdioma(IdiomaSeleccionado());
+
+  // (The Windows build adjusts registry keys for its browser here; nothing on
+  // this platform needs that.)
+  ListaJugadores.clear();
+  ListaEnemigos.clear();
+  ListaMonstruos.clear();
+
+  std::string error;
+  if (!DXImageList.CargarDxg(Rutas.Resolver("Graficos\\graficos.dxg"), &error)) {
+    CajaError("File not found ..\\Graficos\\graficos.dxg");
+    FCodigoSalida = 1;
+    return false;
+  }
+
+  ListarPerfiles();
+  Sonido = std::make_unique<TVRXSonido>(Configuracion->ReadBool("Volumen", "SonidosOn", true), 200, 100,
+                                        Configuracion->ReadBool("Volumen", "MusicaOn", true), Aleatorio);
+  CargarConfiguracion();
+  Sonido->CargarListaMusicas(Rutas.Resolver("Musica\\Musicas.ini"));
+  Sonido->CargarListaSonidos(Rutas.Resolver("Sonidos\\Sonidos.ini"));
+  FaseActual.clear();
+
+  // A raised priority needs privileges here: try, and go on without it.
+  setpriority(PRIO_PROCESS, 0, Prioridad ? -5 : 0);
+  App.FijarPuntero(TAplicacion::TPuntero::Oculto);
+  // (No firewall change: the program never opens ports by itself; players are
+  // told which port to open when a hosted game cannot be reached.)
+
+  HuellaEnemigos = md5::DeFichero(Rutas.Resolver("Enemigos\\Enemigos.ini"));
+
+  DXTimer.Interval = 1000;
+  DXTimer.SetEnabled(true);
+  inicio.Liberar();
+  PuedeCerrar = false;
+  AvisoChatPendiente = true;
+  return true;
+}
+
+void TF_Principal::FormShow() {
+  if (!PrimeraVez) return;
+  ClientWidth = DXDraw.Width();
+  ClientHeight = DXDraw.Height();
+  DXDraw.Mostrar(true);
+  DXSpriteEngine.WorldX = MargenX - 40;
+  DXSpriteEngine.WorldY = 0;
+  App.ProcesarPendientes();
+  PrimeraVez = false;
+}
+
+void TF_Principal::FormDblClick() {
+  if (!DXDraw.PantallaCompleta()) AplicarPantalla(true);
+}
+
+bool TF_Principal::FormCloseQuery() {
+  if (Cerrando) return false;
+  if (!PuedeCerrar) {
+    int b = FMensaje ? MostrarMensaje(Msg("m24"), Msg("b3"), "", Msg("b4")) : 1;
+    PuedeCerrar = b == 1;
+  }
+  return PuedeCerrar;
+}
+
+void TF_Principal::AlCerrar() {
+  // The tear-down itself runs once every loop has unwound (see FormClose).
+  App.Terminar(FCodigoSalida);
+}
+
+void TF_Principal::CerrarSinPreguntar(int codigo) {
+  if (codigo != 0) FCodigoSalida = codigo;
+  PuedeCerrar = true;
+  Close();
+  if (!App.Terminado() && !Cerrando) App.Terminar(FCodigoSalida);
+}
+
+void TF_Principal::FormClose() {
+  if (Cerrando || FDesmontado) return;
+  Cerrando = true;
+  DXTimer.SetEnabled(false);
+  // (Leaving an online game goes here once there are online games.)
+  DXTimer.SetEnabled(false);
+  App.ProcesarPendientes();
+  Idiomas.clear();
+  Paises.clear();
+  Perfiles.clear();
+  DXSpriteEngine.Dead();
+  Configuracion.reset();
+  FEspera.reset();
+  DXDraw.Finalizar();
+  Sonido.reset();
+  App.ProcesarPendientes();
+  DXSpriteEngine.Clear();
+  ListaJugadores.clear();
+  ListaEnemigos.clear();
+  ListaMonstruos.clear();
+  Rutas.BorrarArbol("Mapas\\_UNZIP", "Mapas");
+  App.Terminar(FCodigoSalida);
+  FDesmontado = true;
+}
+
+void TF_Principal::AplicacionActivada() {
+  if (FMensaje && FMensaje->Visible()) {
+    App.AlFrente(FMensaje.get());
+  } else if (FEspera && FEspera->Visible()) {
+    App.AlFrente(FEspera.get());
+  }
+  App.ProcesarPendientes();
+}
+
+// Hiding: the window is iconified and the game goes quiet; restoring the
+// window (from the task bar) undoes it.
+void TF_Principal::Minimizar() {
+  Minimizado = true;
+  if (Sonido) {
+    Sonido->DetenerMusica(250);
+    Sonido->PararCanal(-1);
+    Sonido->FijarMusicaOn(false);
+    Sonido->FijarSonidosOn(false);
+  }
+  App.ProcesarPendientes();
+  if (DXDraw.Ventana()) SDL_MinimizeWindow(DXDraw.Ventana());
+}
+
+void TF_Principal::Restaurar() {
+  Minimizado = false;
+  if (Sonido && Configuracion) {
+    Sonido->FijarMusicaOn(Configuracion->ReadBool("Volumen", "MusicaOn", true) && Sonido->MusicaElegida());
+    Sonido->FijarSonidosOn(Configuracion->ReadBool("Volumen", "SonidosOn", true) && Sonido->SonidosElegidos());
+  }
+  if (DXDraw.Ventana()) {
+    SDL_RestoreWindow(DXDraw.Ventana());
+    SDL_RaiseWindow(DXDraw.Ventana());
+  }
+  App.ProcesarPendientes();
+}

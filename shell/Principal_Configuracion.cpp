@@ -1,0 +1,214 @@
+// The settings file "Frelkin Zorurazer Online.ini": reading it into the
+// running settings, writing them back, and setting up the display from them.
+#include <algorithm>
+
+#include "platform/Alfabetos.h"
+#include "platform/Conversion.h"
+#include "platform/Dialogo.h"
+#include "platform/Texto.h"
+#include "shell/Principal.h"
+#include "sound/VRXSonido.h"
+
+namespace {
+
+// The game's web server. An https address; a player's own settings may name
+// another server (even a plain http one) in [Conexiones] URL.
+constexpr const char* kURLWebDefecto = "https://frelkin-zorurazer.example/";
+
+bool PantallaPermitePanoramico() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  SDL_DisplayMode modo;
+  if (SDL_GetDesktopDisplayMode(0, &modo) != 0) return false;
+  return modo.w >= 720 && modo.h >= 480;
+}
+
+}  // namespace
+
+bool TF_Principal::CargarConfiguracion() {
+  if (!Configuracion) return false;
+  TIniFile& c = *Configuracion;
+
+  ModoPanoramicoDisponible = Entorno.PanoramicoDisponible.value_or(PantallaPermitePanoramico());
+
+  MostrarOSD = c.ReadBool("Pantalla", "VerFrames", false);
+  Transparencias = c.ReadBool("Pantalla", "Transparencias", true);
+  VTransparentes = c.ReadBool("Pantalla", "VTransparentes", true);
+  CanalAlpha = std::clamp(c.ReadInteger("Pantalla", "CanalAlpha", 1), 0, 1);
+  Panoramico = c.ReadBool("Pantalla", "Panoramico", ModoPanoramicoDisponible) && ModoPanoramicoDisponible;
+
+  if (Sonido) {
+    Sonido->ElegirMusica(c.ReadBool("Volumen", "MusicaOn", true));
+    Sonido->ElegirSonidos(c.ReadBool("Volumen", "SonidosOn", true));
+    Sonido->FijarVolumenSonidos(std::clamp(c.ReadInteger("Volumen", "Sonido", 90), 0, 100));
+    Sonido->FijarVolumenMusica(std::clamp(c.ReadInteger("Volumen", "Musica", 70), 0, 100));
+  }
+
+  Teclas.Pause = c.ReadInteger("Teclas", "Pause", 80);
+  Teclas.Ayuda = c.ReadInteger("Teclas", "Ayuda", 72);
+  Teclas.VChat = c.ReadInteger("Teclas", "VChat", 67);
+  Teclas.Chat = c.ReadInteger("Teclas", "Chat", 120);
+  Teclas.VerFrames = c.ReadInteger("Teclas", "VerFrames", 122);
+  Teclas.Captura = c.ReadInteger("Teclas", "Captura", 123);
+  Teclas.JugadorSiguiente = c.ReadInteger("Teclas", "JugadorSiguiente", 34);
+  Teclas.JugadorAnterior = c.ReadInteger("Teclas", "JugadorAnterior", 33);
+  Teclas.Salir = c.ReadInteger("Teclas", "Salir", 27);
+  Botones.Pause = c.ReadInteger("Joystick", "Pause", 5);
+  Botones.Ayuda = c.ReadInteger("Joystick", "Ayuda", 13);
+  Botones.VChat = c.ReadInteger("Joystick", "VChat", 6);
+  Botones.Chat = c.ReadInteger("Joystick", "Chat", 7);
+  Botones.VerFrames = c.ReadInteger("Joystick", "VerFrames", 8);
+  Botones.Captura = c.ReadInteger("Joystick", "Captura", 9);
+  Botones.JugadorSiguiente = c.ReadInteger("Joystick", "JugadorSiguiente", 10);
+  Botones.JugadorAnterior = c.ReadInteger("Joystick", "JugadorAnterior", 11);
+  Botones.Salir = c.ReadInteger("Joystick", "Salir", 12);
+
+  URLWeb = c.ReadString("Conexiones", "URL", kURLWebDefecto);
+  Puerto = c.ReadInteger("Conexiones", "Puerto", 6500);
+  Comentario = c.ReadString("Conexiones", "Comentario", kTituloJuego);
+  MensajeServidor = c.ReadString("Conexiones", "MensajeServidor", "welcome to my server");
+  if (!Perfiles.empty()) {
+    const std::string& actual = Perfiles[static_cast<size_t>(std::clamp(PerfilActual, 0, static_cast<int>(Perfiles.size()) - 1))];
+    NombreEquipo = c.ReadString("Conexiones", "Nombre", actual);
+  }
+  Master = c.ReadBool("Conexiones", "Master", false);
+  ASincrono = c.ReadBool("Conexiones", "ASincrono", true);
+  ThreadUnico = c.ReadBool("Conexiones", "ThreadUnico", false);
+  UsarPrediccion = c.ReadBool("Conexiones", "UsarPrediccion", false);
+  DivisorPrediccion = c.ReadFloat("Conexiones", "DivisorPrediccion", 1.0);
+
+  Invulnerable = c.ReadBool("Trucos", "Invulnerable", false);
+  NumVidas = c.ReadInteger("Trucos", "NumVidas", 3);
+
+  auto leer = [&](const char* clave, std::string_view defecto) {
+    return texto::Recortar(c.ReadString("Fonts", clave, std::string(defecto)));
+  };
+  DXPFonts.Configurar(DXImageList.Find("Fonts"), leer("AlfabetoLetras", alfabetos::Letras),
+                      leer("AlfabetoAncho", alfabetos::AnchoLetras));
+  DXPFontsG.Configurar(DXImageList.Find("FontsGrandes"), leer("AlfabetoLetrasG", alfabetos::LetrasGrandes),
+                       leer("AlfabetoAnchoG", alfabetos::AnchoLetrasGrandes));
+  DXPFNumerosGrandes.Configurar(DXImageList.Find("NumerosGrandes"), leer("AlfabetoNumeros", alfabetos::Numeros),
+                                leer("AlfabetoAnchoNumeros", alfabetos::AnchoNumeros));
+
+  Intervalo = std::clamp(c.ReadInteger("Configuracion", "Intervalo", 15), 0, 50);
+  DXTimer.Interval = Intervalo;
+  Prioridad = c.ReadBool("Configuracion", "Prioridad", false);
+  Skin = c.ReadString("Configuracion", "Skin", "Default");
+  TipoColision = c.ReadInteger("Configuracion", "TipoColision", 3);
+  AvisosMinimizado = c.ReadBool("Configuracion", "AvisosMinimizado", true);
+
+  if (URLWeb.empty() || URLWeb.back() != '/') URLWeb += '/';
+  // (The skin takes the transparency setting here once it exists.)
+  return true;
+}
+
+bool TF_Principal::GuardarConfiguracion() {
+  if (!Configuracion) return false;
+  TIniFile& c = *Configuracion;
+  {
+    TIniFile::Lote lote(c);
+    const TOpcionesSuperficie& o = DXDraw.Opciones;
+    c.WriteBool("Pantalla", "PantallaCompleta", DXDraw.PantallaCompleta());
+    c.WriteBool("Pantalla", "VerFrames", MostrarOSD);
+    c.WriteBool("Pantalla", "Panoramico", Panoramico);
+    c.WriteBool("Pantalla", "Transparencias", Transparencias);
+    c.WriteBool("Pantalla", "VTransparentes", VTransparentes);
+    c.WriteInteger("Pantalla", "CanalAlpha", CanalAlpha);
+    c.WriteBool("Pantalla", "AceleracionHardware", o.Hardware);
+    c.WriteBool("Pantalla", "do3D", o.Do3D);
+    c.WriteBool("Pantalla", "doSelectDriver", o.SelectDriver);
+    c.WriteBool("Pantalla", "doAllowReboot", o.AllowReboot);
+    c.WriteBool("Pantalla", "doWaitVBlank", o.WaitVBlank);
+    c.WriteBool("Pantalla", "doAllowPalette256", o.AllowPalette256);
+    c.WriteBool("Pantalla", "doRetainedMode", o.RetainedMode);
+    c.WriteBool("Pantalla", "doZBuffer", o.ZBuffer);
+
+    c.WriteInteger("Conexiones", "Puerto", Puerto);
+    c.WriteString("Conexiones", "Comentario", Comentario);
+    c.WriteString("Conexiones", "MensajeServidor", MensajeServidor);
+    c.WriteString("Conexiones", "Nombre", NombreEquipo);
+    c.WriteBool("Conexiones", "Master", Master);
+    c.WriteBool("Conexiones", "ASincrono", ASincrono);
+    c.WriteBool("Conexiones", "ThreadUnico", ThreadUnico);
+    c.WriteBool("Conexiones", "UsarPrediccion", UsarPrediccion);
+    c.WriteFloat("Conexiones", "DivisorPrediccion", DivisorPrediccion);
+
+    if (Sonido) {
+      // The player's own switches, never the silence of a missing device or
+      // of a hidden game.
+      c.WriteInteger("Volumen", "Sonido", Sonido->VolumenSonidosPorcentaje());
+      c.WriteInteger("Volumen", "Musica", Sonido->VolumenMusicaPorcentaje());
+      c.WriteBool("Volumen", "SonidosOn", Sonido->SonidosElegidos());
+      c.WriteBool("Volumen", "MusicaOn", Sonido->MusicaElegida());
+    }
+
+    c.WriteString("Configuracion", "Idioma", texto::MinusculasAscii(IdiomaSeleccionado()));
+    c.WriteString("Configuracion", "Skin", Skin);
+    c.WriteBool("Configuracion", "Prioridad", Prioridad);
+    c.WriteInteger("Configuracion", "TipoColision", TipoColision);
+    c.WriteBool("Configuracion", "AvisosMinimizado", AvisosMinimizado);
+
+    const std::pair<const char*, int> teclas[] = {
+        {"Pause", Teclas.Pause},       {"Ayuda", Teclas.Ayuda},
+        {"VChat", Teclas.VChat},       {"Chat", Teclas.Chat},
+        {"VerFrames", Teclas.VerFrames}, {"Captura", Teclas.Captura},
+        {"JugadorSiguiente", Teclas.JugadorSiguiente}, {"JugadorAnterior", Teclas.JugadorAnterior},
+        {"Salir", Teclas.Salir}};
+    for (const auto& [k, v] : teclas) c.WriteInteger("Teclas", k, v);
+    const std::pair<const char*, int> botones[] = {
+        {"Pause", Botones.Pause},       {"Ayuda", Botones.Ayuda},
+        {"VChat", Botones.VChat},       {"Chat", Botones.Chat},
+        {"VerFrames", Botones.VerFrames}, {"Captura", Botones.Captura},
+        {"JugadorSiguiente", Botones.JugadorSiguiente}, {"JugadorAnterior", Botones.JugadorAnterior},
+        {"Salir", Botones.Salir}};
+    for (const auto& [k, v] : botones) c.WriteInteger("Joystick", k, v);
+
+    c.WriteFloat("Version", "Version", kVersion);
+    c.WriteString("Version", "SubVersion", kSubVersion);
+  }
+  return c.UpdateFile();
+}
+
+bool TF_Principal::AplicarPantalla(bool pantallaCompleta) {
+  DXTimer.SetEnabled(false);
+  DXDraw.Finalizar();
+  DXImageList.LiberarTexturas();
+  DXImageListPreviews.LiberarTexturas();
+
+  TOpcionesSuperficie& o = DXDraw.Opciones;
+  TIniFile* c = Configuracion.get();
+  auto leer = [&](const char* clave, bool defecto) { return c ? c->ReadBool("Pantalla", clave, defecto) : defecto; };
+  o.Hardware = leer("AceleracionHardware", true);
+  o.Do3D = o.Hardware && leer("do3D", true);
+  int ancho = 640;
+  if (Panoramico) {
+    ancho = 720;
+    EscalaX = 720.0 / 640.0;
+    MargenX = 720 / 2 - 320;
+  } else {
+    EscalaX = 1.0;
+    MargenX = 0;
+  }
+  DXSpriteEngine.WorldX = MargenX - 40;
+  DXSpriteEngine.WorldY = 0;
+  o.SelectDriver = leer("doSelectDriver", true);
+  o.AllowReboot = leer("doAllowReboot", true);
+  o.WaitVBlank = leer("doWaitVBlank", false);
+  o.AllowPalette256 = leer("doAllowPalette256", true);
+  o.RetainedMode = leer("doRetainedMode", false);
+  o.ZBuffer = leer("doZBuffer", false);
+
+  std::string error;
+  if (!DXDraw.Inicializar(ancho, 480, pantallaCompleta, &error)) {
+    // Not even a window: say why and end through the normal tear-down.
+    CajaError("The game window cannot be opened: " + error);
+    CerrarSinPreguntar(1);
+    return false;
+  }
+  ClientWidth = DXDraw.Width();
+  ClientHeight = DXDraw.Height();
+  DXSpriteEngine.Width = DXDraw.Width();
+  DXSpriteEngine.Height = DXDraw.Height();
+  e_chat->Left = (DXDraw.Width() - 640) / 2;
+  DXTimer.SetEnabled(true);
+  return true;
+}
