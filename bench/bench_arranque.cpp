@@ -3,6 +3,7 @@
 // Target: under 300 ms.
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -39,13 +40,18 @@ void Arranque(benchmark::State& estado) {
     entorno.Semilla = 1;
     TRutas rutas(carpeta);
     for (const char* c : kCarpetasPrograma) rutas.CrearCarpeta(c);
-    TAplicacion app(reloj);
-    app.Fuentes().Registrar(rutas.Resolver("Fonts"));
-    TF_Principal principal(app, entorno);
-    bool ok = principal.FormCreate();
-    principal.Show();
+    auto app = std::make_unique<TAplicacion>(reloj);
+    app->Fuentes().Registrar(rutas.Resolver("Fonts"));
+    auto principal = std::make_unique<TF_Principal>(*app, entorno);
+    bool ok = principal->FormCreate();
+    principal->Show();
     benchmark::DoNotOptimize(ok);
     if (!ok) estado.SkipWithError("start-up failed");
+    // Closing (the audio device takes its time to stop) is not start-up.
+    estado.PauseTiming();
+    principal.reset();
+    app.reset();
+    estado.ResumeTiming();
   }
   fs::remove_all(carpeta);
 }

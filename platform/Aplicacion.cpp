@@ -57,6 +57,7 @@ TAplicacion::TAplicacion(IReloj& reloj) : FReloj(reloj) {
   FVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) FMandos.AbrirTodos();
   if (FVideo) SDL_StartTextInput();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TAplicacion::~TAplicacion() {

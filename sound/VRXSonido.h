@@ -35,7 +35,9 @@ public:
 
   bool Abierto() const { return FAbierto; }
 
-  // Switches in effect.
+  // Switches in effect. Fijar* changes only these (hiding and showing the
+  // game); neither can switch on what a missing device or a failed music
+  // track has switched off. The device is only opened by the constructor.
   bool MusicaOn() const { return FMusicaOn; }
   bool SonidosOn() const { return FSonidosOn; }
   void FijarMusicaOn(bool v);
