@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/Conversion.h"
+
 uint32_t TRelojSDL::Ahora() { return SDL_GetTicks(); }
 
 // Returns early when a window event arrives (the event stays queued).
@@ -62,4 +64,8 @@ double TAleatorio::RandomReal() {
   const uint64_t alto = Siguiente() >> 5;   // 27 bits
   const uint64_t bajo = Siguiente() >> 6;   // 26 bits
   return static_cast<double>((alto << 26) | bajo) * (1.0 / 9007199254740992.0);
+}
+
+int16_t SegundosHasta(uint32_t fin, uint32_t ahora) {
+  return Redondear<int16_t>(DiferenciaTicks(fin, ahora) / 1000.0);
 }

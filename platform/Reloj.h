@@ -53,3 +53,7 @@ private:
 
 // Signed difference of two ticks, wrap-safe: (int32)(a - b).
 inline int32_t DiferenciaTicks(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b); }
+
+// Whole seconds (rounded, halves to even) from `ahora` until the tick `fin`;
+// negative once `fin` has passed; kept within 16 bits.
+int16_t SegundosHasta(uint32_t fin, uint32_t ahora);

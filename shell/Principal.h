@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 class TF_Mensaje;
 class TF_Espera;
 class TVRXSonido;
+class IMezclador;
 class TJugador;
 class TEnemigo;
 class TMonstruo;
@@ -64,6 +66,8 @@ struct TEntornoJuego {
   // Display modes the screen offers: the wide play area needs one at least
   // 720 × 480 (the game scales it to the window).
   std::optional<bool> PanoramicoDisponible;          // else asked to the display
+  // The mixer the sound manager plays through; empty = SDL's.
+  std::function<std::unique_ptr<IMezclador>()> CrearMezclador;
 };
 
 class TF_Principal : public TForma {
@@ -185,14 +189,15 @@ public:
   bool ModoPanoramicoDisponible = false;
   int MargenX = 0;
   double EscalaX = 1.0;
-  struct TTeclasAccion {
-    int Pause = 80, Ayuda = 72, VChat = 67, Chat = 120, VerFrames = 122, Captura = 123, JugadorSiguiente = 34,
-        JugadorAnterior = 33, Salir = 27;
-  } Teclas;
-  struct TBotonesAccion {
-    int Pause = 5, Ayuda = 13, VChat = 6, Chat = 7, VerFrames = 8, Captura = 9, JugadorSiguiente = 10,
-        JugadorAnterior = 11, Salir = 12;
-  } Botones;
+  // The nine hot-key actions: a key code each ([Teclas]) and a controller
+  // button each ([Joystick]; 0 = none).
+  struct TAcciones {
+    int Pause, Ayuda, VChat, Chat, VerFrames, Captura, JugadorSiguiente, JugadorAnterior, Salir;
+  };
+  static constexpr TAcciones kTeclasDefecto{80, 72, 67, 120, 122, 123, 34, 33, 27};
+  static constexpr TAcciones kBotonesDefecto{5, 13, 6, 7, 8, 9, 10, 11, 12};
+  TAcciones Teclas = kTeclasDefecto;
+  TAcciones Botones = kBotonesDefecto;
   std::string URLWeb;
   int Puerto = 6500;
   std::string Comentario = kTituloJuego;

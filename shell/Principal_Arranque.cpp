@@ -94,7 +94,8 @@ bool TF_Principal::FormCreate() {
 
   ListarPerfiles();
   Sonido = std::make_unique<TVRXSonido>(Configuracion->ReadBool("Volumen", "SonidosOn", true), 200, 100,
-                                        Configuracion->ReadBool("Volumen", "MusicaOn", true), Aleatorio);
+                                        Configuracion->ReadBool("Volumen", "MusicaOn", true), Aleatorio,
+                                        Entorno.CrearMezclador ? Entorno.CrearMezclador() : nullptr);
   CargarConfiguracion();
   Sonido->CargarListaMusicas(Rutas.Resolver("Musica\\Musicas.ini"));
   Sonido->CargarListaSonidos(Rutas.Resolver("Sonidos\\Sonidos.ini"));

@@ -15,6 +15,19 @@ namespace {
 // another server (even a plain http one) in [Conexiones] URL.
 constexpr const char* kURLWebDefecto = "https://frelkin-zorurazer.example/";
 
+// The hot-key actions, in the order the file keeps them.
+constexpr std::pair<const char*, int TF_Principal::TAcciones::*> kAccionesEnFichero[] = {
+    {"Pause", &TF_Principal::TAcciones::Pause},
+    {"Ayuda", &TF_Principal::TAcciones::Ayuda},
+    {"VChat", &TF_Principal::TAcciones::VChat},
+    {"Chat", &TF_Principal::TAcciones::Chat},
+    {"VerFrames", &TF_Principal::TAcciones::VerFrames},
+    {"Captura", &TF_Principal::TAcciones::Captura},
+    {"JugadorSiguiente", &TF_Principal::TAcciones::JugadorSiguiente},
+    {"JugadorAnterior", &TF_Principal::TAcciones::JugadorAnterior},
+    {"Salir", &TF_Principal::TAcciones::Salir},
+};
+
 bool PantallaPermitePanoramico() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   SDL_DisplayMode modo;
@@ -43,24 +56,10 @@ bool TF_Principal::CargarConfiguracion() {
     Sonido->FijarVolumenMusica(std::clamp(c.ReadInteger("Volumen", "Musica", 70), 0, 100));
   }
 
-  Teclas.Pause = c.ReadInteger("Teclas", "Pause", 80);
-  Teclas.Ayuda = c.ReadInteger("Teclas", "Ayuda", 72);
-  Teclas.VChat = c.ReadInteger("Teclas", "VChat", 67);
-  Teclas.Chat = c.ReadInteger("Teclas", "Chat", 120);
-  Teclas.VerFrames = c.ReadInteger("Teclas", "VerFrames", 122);
-  Teclas.Captura = c.ReadInteger("Teclas", "Captura", 123);
-  Teclas.JugadorSiguiente = c.ReadInteger("Teclas", "JugadorSiguiente", 34);
-  Teclas.JugadorAnterior = c.ReadInteger("Teclas", "JugadorAnterior", 33);
-  Teclas.Salir = c.ReadInteger("Teclas", "Salir", 27);
-  Botones.Pause = c.ReadInteger("Joystick", "Pause", 5);
-  Botones.Ayuda = c.ReadInteger("Joystick", "Ayuda", 13);
-  Botones.VChat = c.ReadInteger("Joystick", "VChat", 6);
-  Botones.Chat = c.ReadInteger("Joystick", "Chat", 7);
-  Botones.VerFrames = c.ReadInteger("Joystick", "VerFrames", 8);
-  Botones.Captura = c.ReadInteger("Joystick", "Captura", 9);
-  Botones.JugadorSiguiente = c.ReadInteger("Joystick", "JugadorSiguiente", 10);
-  Botones.JugadorAnterior = c.ReadInteger("Joystick", "JugadorAnterior", 11);
-  Botones.Salir = c.ReadInteger("Joystick", "Salir", 12);
+  for (const auto& [clave, campo] : kAccionesEnFichero) {
+    Teclas.*campo = c.ReadInteger("Teclas", clave, kTeclasDefecto.*campo);
+    Botones.*campo = c.ReadInteger("Joystick", clave, kBotonesDefecto.*campo);
+  }
 
   URLWeb = c.ReadString("Conexiones", "URL", kURLWebDefecto);
   Puerto = c.ReadInteger("Conexiones", "Puerto", 6500);
@@ -147,20 +146,8 @@ bool TF_Principal::GuardarConfiguracion() {
     c.WriteInteger("Configuracion", "TipoColision", TipoColision);
     c.WriteBool("Configuracion", "AvisosMinimizado", AvisosMinimizado);
 
-    const std::pair<const char*, int> teclas[] = {
-        {"Pause", Teclas.Pause},       {"Ayuda", Teclas.Ayuda},
-        {"VChat", Teclas.VChat},       {"Chat", Teclas.Chat},
-        {"VerFrames", Teclas.VerFrames}, {"Captura", Teclas.Captura},
-        {"JugadorSiguiente", Teclas.JugadorSiguiente}, {"JugadorAnterior", Teclas.JugadorAnterior},
-        {"Salir", Teclas.Salir}};
-    for (const auto& [k, v] : teclas) c.WriteInteger("Teclas", k, v);
-    const std::pair<const char*, int> botones[] = {
-        {"Pause", Botones.Pause},       {"Ayuda", Botones.Ayuda},
-        {"VChat", Botones.VChat},       {"Chat", Botones.Chat},
-        {"VerFrames", Botones.VerFrames}, {"Captura", Botones.Captura},
-        {"JugadorSiguiente", Botones.JugadorSiguiente}, {"JugadorAnterior", Botones.JugadorAnterior},
-        {"Salir", Botones.Salir}};
-    for (const auto& [k, v] : botones) c.WriteInteger("Joystick", k, v);
+    for (const auto& [clave, campo] : kAccionesEnFichero) c.WriteInteger("Teclas", clave, Teclas.*campo);
+    for (const auto& [clave, campo] : kAccionesEnFichero) c.WriteInteger("Joystick", clave, Botones.*campo);
 
     c.WriteFloat("Version", "Version", kVersion);
     c.WriteString("Version", "SubVersion", kSubVersion);

@@ -16,6 +16,8 @@
 #include "platform/Rutas.h"
 #include "shell/Principal.h"
 #include "shell/Programa.h"
+#include "sound/VRXSonido.h"
+#include "tests/MezcladorFalso.h"
 
 namespace pruebas {
 
@@ -96,6 +98,7 @@ public:
     Entorno.Semilla = 7;
     Entorno.MostrarSplash = false;
     Entorno.PanoramicoDisponible = panoramicoDisponible;
+    Entorno.CrearMezclador = [this] { return Mezcla.Prestar(); };
   }
   ~JuegoPrueba() {
     if (Principal) Principal->FormClose();
@@ -138,6 +141,7 @@ public:
   CarpetaTemporal Carpeta;
   TEntornoJuego Entorno;
   TRelojManual Reloj;
+  TMezcladorFalso Mezcla{Reloj};
   std::unique_ptr<TAplicacion> App;
   std::unique_ptr<TF_Principal> Principal;
   int VentanasAbiertas = 0;

@@ -118,6 +118,22 @@ TEST(Configuracion, GuardarEscribeLaVersionYLoQueEstaEnVigor) {
   EXPECT_EQ(p.Intervalo, 15);
 }
 
+TEST(Configuracion, SinDispositivoDeSonidoSeJuegaEnSilencioSinGuardarloApagado) {
+  JuegoPrueba j("[Volumen]\r\nMusicaOn=1\r\nSonidosOn=1\r\n");
+  j.Mezcla.abreDispositivo = false;
+  ASSERT_TRUE(j.Arrancar());
+  TF_Principal& p = *j.Principal;
+  EXPECT_FALSE(p.Sonido->Abierto());
+  EXPECT_FALSE(p.Sonido->MusicaOn());
+  EXPECT_FALSE(p.Sonido->SonidosOn());
+  j.HastaElMenu();  // the game runs on, silent
+  EXPECT_EQ(p.Pantalla, pnMenu);
+  ASSERT_TRUE(p.GuardarConfiguracion());
+  TIniFile ini(j.Carpeta / kFicheroConfiguracion);
+  EXPECT_EQ(ini.ReadString("Volumen", "MusicaOn", ""), "1");
+  EXPECT_EQ(ini.ReadString("Volumen", "SonidosOn", ""), "1");
+}
+
 TEST(Arranque, PrimerArranqueCreaCarpetasIdiomaYHuella) {
   JuegoPrueba j;
   EscribirFichero(j.Carpeta / "Mapas/_UNZIP/Bosque/mapa.pmg", "x");

@@ -1,5 +1,6 @@
 // Text helpers and MD5 digests.
 #include "platform/Md5.h"
+#include "platform/Reloj.h"
 #include "platform/Texto.h"
 
 #include <gtest/gtest.h>
@@ -234,3 +235,28 @@ TEST(Md5, DeFichero) {
 }
 
 }  // namespace
+
+TEST(Reloj, SegundosHastaUnTickSinDesbordar) {
+  struct Caso {
+    uint32_t Fin, Ahora;
+    int Esperado;
+  };
+  const Caso casos[] = {
+      {11000, 1000, 10},                 // ten seconds to go
+      {1500, 1000, 0},                   // half a second rounds to even: 0
+      {2500, 1000, 2},                   // 1.5 s rounds to 2
+      {1000, 4000, -3},                  // over for three seconds: negative, not a huge number
+      {5, 0xFFFFF000u, 4},               // the millisecond counter wrapped in between
+      {0, 0x80000000u, -32768},          // far beyond 16 bits: clamped
+  };
+  for (const auto& c : casos) EXPECT_EQ(SegundosHasta(c.Fin, c.Ahora), c.Esperado) << c.Fin << " " << c.Ahora;
+  TAleatorio a(42), b(42);
+  for (int i = 0; i < 100; ++i) {
+    int x = a.Random(10);
+    EXPECT_EQ(x, b.Random(10));
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 10);
+  }
+  EXPECT_EQ(a.Random(0), 0);
+  EXPECT_EQ(a.Random(-5), 0);
+}
