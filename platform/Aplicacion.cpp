@@ -123,13 +123,22 @@ void TAplicacion::QuitarTemporizador(TDXTimer* t) {
   FTemporizadores.erase(std::remove(FTemporizadores.begin(), FTemporizadores.end(), t), FTemporizadores.end());
 }
 
+// With a modal window open only it and the windows in front of it answer.
+size_t TAplicacion::PrimeraQueResponde() const {
+  if (FModales.empty()) return 0;
+  auto it = std::find(FFormas.begin(), FFormas.end(), FModales.back());
+  return it != FFormas.end() ? static_cast<size_t>(it - FFormas.begin()) : FFormas.size();
+}
+
+bool TAplicacion::Responde(const TForma* f) const {
+  if (FModales.empty()) return true;
+  if (f == FPrincipal) return false;
+  auto it = std::find(FFormas.begin(), FFormas.end(), f);
+  return it != FFormas.end() && static_cast<size_t>(it - FFormas.begin()) >= PrimeraQueResponde();
+}
+
 TForma* TAplicacion::FormaEn(int x, int y) const {
-  // With a modal window open only it and the windows in front of it answer.
-  size_t limite = 0;
-  if (!FModales.empty()) {
-    auto it = std::find(FFormas.begin(), FFormas.end(), FModales.back());
-    if (it != FFormas.end()) limite = static_cast<size_t>(it - FFormas.begin());
-  }
+  const size_t limite = PrimeraQueResponde();
   for (size_t i = FFormas.size(); i-- > limite;) {
     TForma* f = FFormas[i];
     if (f != FPrincipal && f->Visible() && f->Contiene(x, y)) return f;
@@ -176,16 +185,27 @@ void TAplicacion::Raton(const SDL_Event& original) {
       e.button.y = p.y;
     }
   }
+  // A window that holds the mouse (a button went down on it) keeps it until the
+  // button comes up, unless a modal window has opened over it meanwhile: then
+  // its press ends as if released elsewhere, and it gets nothing more.
+  if (FCapturaRaton && !Responde(FCapturaRaton)) {
+    TForma* f = FCapturaRaton;
+    FCapturaRaton = nullptr;
+    int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+    int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+    f->CancelarRaton(e.type == SDL_MOUSEMOTION ? SDL_BUTTON_LEFT : e.button.button, x, y);
+    if (e.type == SDL_MOUSEBUTTONUP) return;
+  }
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN: {
       TForma* f = FCapturaRaton ? FCapturaRaton : FormaEn(e.button.x, e.button.y);
       if (!f) return;
-      FCapturaRaton = f;
       if (f == FPrincipal && e.button.clicks == 2 && !f->ControlEn(e.button.x, e.button.y)) {
-        f->AlDobleClic();
         FCapturaRaton = nullptr;
+        f->AlDobleClic();
         return;
       }
+      FCapturaRaton = f;
       f->RatonAbajo(e.button.button, e.button.x, e.button.y);
       break;
     }

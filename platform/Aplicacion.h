@@ -71,7 +71,11 @@ public:
   void FijarPrincipal(TForma* f) { FPrincipal = f; }
   TForma* Principal() const { return FPrincipal; }
 
-  // Windows drawn over the game, in z order (last = in front).
+  // Windows drawn over the game, in z order (last = in front). The mouse goes
+  // to the topmost visible window under it, and keeps going to the window a
+  // button went down on until it comes up. While a modal window is open only
+  // it and the windows in front of it answer; a press that began on a window
+  // under it ends there without a click.
   void RegistrarForma(TForma* f);
   void QuitarForma(TForma* f);
   void AlFrente(TForma* f);
@@ -124,6 +128,8 @@ private:
   void TeclaAbajo(const SDL_Event& e);
   void Raton(const SDL_Event& e);
   TForma* FormaEn(int x, int y) const;
+  size_t PrimeraQueResponde() const;
+  bool Responde(const TForma* f) const;
 
   IReloj& FReloj;
   TTeclado FTeclado;

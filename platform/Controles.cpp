@@ -617,6 +617,12 @@ void TForma::RatonArriba(int boton, int x, int y) {
   c->RatonArriba(boton, x, y, dentro);
 }
 
+void TForma::CancelarRaton(int boton, int x, int y) {
+  TControl* c = FCaptura;
+  FCaptura = nullptr;
+  if (c) c->RatonArriba(boton, x, y, false);
+}
+
 void TForma::Dibujar(TDXDraw& s) {
   if (s.EsNula() || !s.Inicializado() || ClientWidth <= 0 || ClientHeight <= 0) return;
   bool lienzo = Opacidad < 255;

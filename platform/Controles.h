@@ -294,6 +294,8 @@ public:
   void RatonArriba(int boton, int x, int y);
 
 private:
+  // The press in progress ends without a click (a modal window opened over it).
+  void CancelarRaton(int boton, int x, int y);
   std::vector<std::unique_ptr<TControl>> FControles;
   TControl* FFoco = nullptr;
   TControl* FCaptura = nullptr;

@@ -149,7 +149,10 @@ SDL_Surface* TFuentesTTF::Renderizar(const TFuente& f, const std::string& texto)
 
 // ---------------------------------------------------------------------------
 
-void TDXPowerFont::Indexar() {
+void TDXPowerFont::Indexar() const {
+  if (FIndexado && FAlfabetoIndexado == Alfabeto) return;
+  FIndexado = true;
+  FAlfabetoIndexado = Alfabeto;
   for (int& i : FIndice) i = -1;
   for (size_t i = 0; i < Alfabeto.size(); ++i) {
     auto c = static_cast<unsigned char>(Alfabeto[i]);
@@ -161,13 +164,13 @@ void TDXPowerFont::Configurar(TImagen* imagen, std::string alfabeto, std::string
   Imagen = imagen;
   Alfabeto = std::move(alfabeto);
   Anchos = std::move(anchos);
-  Indexar();
 }
 
 int TDXPowerFont::AnchoGlifo() const { return Imagen ? Imagen->AnchoPatron() : 0; }
 int TDXPowerFont::AltoGlifo() const { return Imagen ? Imagen->AltoPatron() : 0; }
 
 int TDXPowerFont::AnchoTexto(const std::string& texto) const {
+  Indexar();
   int w = AnchoGlifo();
   int pluma = w;
   for (unsigned char c : texto) {
@@ -181,6 +184,7 @@ int TDXPowerFont::AnchoTexto(const std::string& texto) const {
 
 void TDXPowerFont::TextOut(TDXDraw& s, int x, int y, const std::string& texto, int64_t color) const {
   if (!Imagen) return;
+  Indexar();
   int w = AnchoGlifo();
   int h = AltoGlifo();
   int pluma = x + w;

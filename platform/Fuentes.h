@@ -100,11 +100,15 @@ public:
   int AltoGlifo() const;
   // Where the pen ends, relative to x, after drawing `texto`.
   int AnchoTexto(const std::string& texto) const;
-  int Indice(unsigned char c) const { return FIndice[c]; }
+  int Indice(unsigned char c) const {
+    Indexar();
+    return FIndice[c];
+  }
 
 private:
-  int FIndice[256];
-  void Indexar();
-public:
-  TDXPowerFont() { Indexar(); }
+  // Glyph of each byte, rebuilt whenever Alfabeto has changed (it is public).
+  mutable int FIndice[256];
+  mutable std::string FAlfabetoIndexado;
+  mutable bool FIndexado = false;
+  void Indexar() const;
 };

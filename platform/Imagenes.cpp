@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include "platform/Conversion.h"
 #include "platform/Dxg.h"
 #include "platform/Rutas.h"
 #include "platform/Texto.h"
@@ -151,13 +152,21 @@ SDL_Texture* TImagen::Textura(TDXDraw& s) {
 }
 
 // Renderers without custom blend modes: dst - src*a is drawn as a multiply by
-// (255 - src*a/255), which is the same for the light-on-black shadow pictures
-// subtractive drawing is used for. One texture per alpha step of 8.
+// (255 - src*a/255). That is exact over white and takes away less over darker
+// ground (in proportion to it), which is close enough for the light-on-black
+// shadow pictures subtractive drawing is used for; black and the key colour
+// take nothing away. One texture per alpha step of 8.
 SDL_Texture* TImagen::TexturaResta(TDXDraw& s, int alpha) {
   if (!FSuperficie || !s.Renderer()) return nullptr;
   if (!MismoRenderer(s)) {
     LiberarTexturas();
     FVida = s.Vida();
+  }
+  if (FColorResta != TransparentColor || FTransparenteResta != Transparent) {
+    for (auto& [a, t] : FTexturasResta) SDL_DestroyTexture(t);
+    FTexturasResta.clear();
+    FColorResta = TransparentColor;
+    FTransparenteResta = Transparent;
   }
   int paso = std::clamp((alpha + 4) / 8 * 8, 0, 255);
   auto it = FTexturasResta.find(paso);
@@ -196,13 +205,35 @@ void TImagen::Dibujar(TDXDraw& s, const SDL_Rect& destino, int frame, TMezcla me
   alpha = std::clamp(alpha, 0, 255);
   if (alpha == 0 && mezcla != TMezcla::Normal) return;
   SDL_Rect origen = RectPatron(frame);
+  // A frame may reach past the picture (a pattern larger than the picture):
+  // that part draws nothing, and the rest keeps the frame's scale. The
+  // renderer would instead stretch what is left over the whole destination.
+  SDL_Rect d = destino;
+  SDL_FPoint centro{0, 0};
+  const SDL_FPoint* giro = nullptr;  // the destination's middle
+  const SDL_Rect dentro{0, 0, Width(), Height()};
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&origen, &dentro, &visible)) return;
+  if (!SDL_RectEquals(&visible, &origen)) {
+    const double ex = static_cast<double>(destino.w) / origen.w, ey = static_cast<double>(destino.h) / origen.h;
+    auto borde = [](int base, int desde, double escala) { return base + Redondear(desde * escala); };
+    const int x0 = borde(destino.x, visible.x - origen.x, ex), x1 = borde(destino.x, visible.x + visible.w - origen.x, ex);
+    const int y0 = borde(destino.y, visible.y - origen.y, ey), y1 = borde(destino.y, visible.y + visible.h - origen.y, ey);
+    d = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    if (d.w == 0 || d.h == 0) return;
+    // Turned about the middle of the whole frame.
+    centro = SDL_FPoint{static_cast<float>(destino.x - d.x) + destino.w / 2.0f,
+                        static_cast<float>(destino.y - d.y) + destino.h / 2.0f};
+    giro = &centro;
+    origen = visible;
+  }
   SDL_Texture* t = nullptr;
   if (mezcla == TMezcla::Resta && !s.SoportaResta()) {
     t = TexturaResta(s, alpha);
     if (!t) return;
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    s.Copiar(t, &origen, destino, angulo);
+    s.Copiar(t, &origen, d, angulo, giro);
     return;
   }
   t = Textura(s);
@@ -227,7 +258,7 @@ void TImagen::Dibujar(TDXDraw& s, const SDL_Rect& destino, int frame, TMezcla me
       SDL_SetTextureAlphaMod(t, static_cast<Uint8>(alpha));
       break;
   }
-  s.Copiar(t, &origen, destino, angulo);
+  s.Copiar(t, &origen, d, angulo, giro);
 }
 
 void TImagen::Draw(TDXDraw& s, int x, int y, int frame) {
@@ -273,6 +304,7 @@ SDL_Surface* TDXImageList::CargarSuperficieMemoria(const std::string& datos, uin
 }
 
 bool TDXImageList::CargarDxg(const std::string& ruta, std::string* error) {
+  Clear();
   std::string datos;
   if (!rutas::LeerFichero(ruta, datos)) {
     if (error) *error = "cannot read " + ruta;
@@ -280,7 +312,6 @@ bool TDXImageList::CargarDxg(const std::string& ruta, std::string* error) {
   }
   std::vector<TEntradaDxg> entradas;
   if (!dxg::Leer(datos, entradas, error)) return false;
-  Clear();
   for (const auto& e : entradas) {
     if (!Anadir(e, error)) {
       Clear();

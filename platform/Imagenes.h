@@ -50,7 +50,9 @@ public:
   void CambiarSuperficie(SDL_Surface* nueva);
 
   // Drawing on the surface; nothing happens on a Nula surface, with no frames,
-  // or when the picture cannot be uploaded.
+  // or when the picture cannot be uploaded. A frame that reaches past the
+  // picture (a pattern larger than it) shows the picture's part at the
+  // frame's scale and nothing beyond.
   void Draw(TDXDraw& s, int x, int y, int frame);
   void StretchDraw(TDXDraw& s, const SDL_Rect& destino, int frame);
   void DrawAlpha(TDXDraw& s, const SDL_Rect& destino, int frame, int alpha);
@@ -75,6 +77,8 @@ private:
   uint32_t FColorTextura = 0xFFFFFFFF;
   bool FTransparenteTextura = false;
   std::map<int, SDL_Texture*> FTexturasResta;  // fallback for renderers without subtractive blending
+  uint32_t FColorResta = 0xFFFFFFFF;           // the key they were made with
+  bool FTransparenteResta = false;
 };
 
 class TDXImageList {
@@ -84,7 +88,8 @@ public:
   TDXImageList& operator=(const TDXImageList&) = delete;
 
   // Loads a ".dxg" file (file-system path), replacing the list's content.
-  // False with a reason when the file is missing or not a valid image list.
+  // False with a reason when the file is missing or not a valid image list
+  // (a truncated or undecodable picture included); the list is then empty.
   bool CargarDxg(const std::string& ruta, std::string* error = nullptr);
   // Adds a picture built from a container entry or from a file.
   TImagen* Anadir(const TEntradaDxg& entrada, std::string* error = nullptr);

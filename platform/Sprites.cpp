@@ -34,8 +34,9 @@ void TImageSprite::FijarImagen(TImagen* imagen) {
 
 int TImageSprite::FrameActual() const { return AnimStart + Truncar(AnimPos); }
 
+// Also with no speed: a position set from outside is wrapped or held too
+// (AnimPos := AnimCount on a held animation shows its last frame).
 void TImageSprite::DoMove(double moveCount) {
-  if (AnimSpeed == 0) return;
   AnimPos += AnimSpeed * moveCount;
   if (AnimLooped) {
     if (AnimCount > 0) {
@@ -75,11 +76,13 @@ void TSpriteEngine::Anadir(std::unique_ptr<TSprite> s) {
 }
 
 void TSpriteEngine::Move(double moveCount) {
-  // Sprites created while moving start moving in the next frame.
+  // Sprites created while moving start moving in the next frame. A sprite
+  // marked dead earlier in the frame still moves: marking takes effect in the
+  // dead pass.
   size_t n = FSprites.size();
   for (size_t i = 0; i < n && i < FSprites.size(); ++i) {
     TSprite* s = FSprites[i].get();
-    if (s->Moved && !s->FMuerto) s->DoMove(moveCount);
+    if (s->Moved) s->DoMove(moveCount);
   }
 }
 
@@ -97,7 +100,7 @@ void TSpriteEngine::Draw() {
   // A DoDraw may create sprites; they are drawn from the next frame on.
   std::vector<TSprite*> orden = FOrdenDibujo;
   for (TSprite* s : orden) {
-    if (s->Visible && !s->FMuerto) {
+    if (s->Visible) {
       s->DoDraw();
       ++FDibujados;
     }

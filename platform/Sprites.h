@@ -2,7 +2,8 @@
 // Move calls every sprite's DoMove once; Draw draws the visible ones in order
 // of Z (sprites of equal Z in the order they got that Z); Dead frees the
 // sprites marked dead. Sprites never free one another: they mark themselves
-// (or others) dead and the engine frees them after the frame's movement.
+// (or others) dead and the engine frees them after the frame's movement;
+// until that dead pass a marked sprite still moves and draws.
 //
 // Coordinates: a sprite's X and Y are screen pixels of the 720-wide design;
 // the engine's world offset (WorldX, WorldY) is added when drawing, so on a
@@ -48,7 +49,8 @@ private:
 
 // A sprite drawn from a picture: frame AnimStart + trunc(AnimPos). Its DoMove
 // advances AnimPos by AnimSpeed frames per millisecond, wrapping inside
-// AnimCount when AnimLooped, else holding the last frame.
+// AnimCount when AnimLooped, else holding the last frame (also when the speed
+// is 0 and AnimPos was set past the end).
 class TImageSprite : public TSprite {
 public:
   using TSprite::TSprite;

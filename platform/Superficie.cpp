@@ -177,12 +177,16 @@ void TDXDraw::Texto(const TFuente& fuente, int x, int y, const std::string& text
   SDL_DestroyTexture(t);
 }
 
-void TDXDraw::Copiar(SDL_Texture* t, const SDL_Rect* origen, const SDL_Rect& destino, double angulo) {
+void TDXDraw::Copiar(SDL_Texture* t, const SDL_Rect* origen, const SDL_Rect& destino, double angulo,
+                     const SDL_FPoint* centro) {
   if (!FRenderer || !t) return;
-  if (angulo != 0)
-    SDL_RenderCopyEx(FRenderer, t, origen, &destino, angulo, nullptr, SDL_FLIP_NONE);
-  else
+  if (angulo != 0) {
+    const SDL_FRect d{static_cast<float>(destino.x), static_cast<float>(destino.y), static_cast<float>(destino.w),
+                      static_cast<float>(destino.h)};
+    SDL_RenderCopyExF(FRenderer, t, origen, &d, angulo, centro, SDL_FLIP_NONE);
+  } else {
     SDL_RenderCopy(FRenderer, t, origen, &destino);
+  }
 }
 
 SDL_Texture* TDXDraw::CrearDestino(int ancho, int alto) {

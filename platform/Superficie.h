@@ -100,8 +100,11 @@ public:
   // nullptr. In the Nula form there are no pixels.
   SDL_Surface* LeerBackBuffer();
 
-  // Direct drawing of a texture region (used by pictures and controls).
-  void Copiar(SDL_Texture* t, const SDL_Rect* origen, const SDL_Rect& destino, double angulo = 0);
+  // Direct drawing of a texture region (used by pictures and controls). A
+  // turned copy turns about `centro` (relative to the destination; nullptr:
+  // its middle).
+  void Copiar(SDL_Texture* t, const SDL_Rect* origen, const SDL_Rect& destino, double angulo = 0,
+              const SDL_FPoint* centro = nullptr);
   // Targets: controls of windows over the game draw into their own texture.
   SDL_Texture* CrearDestino(int ancho, int alto);
   void FijarDestino(SDL_Texture* t);   // nullptr = back buffer

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Ini.h"
+#include "shell/Inicio.h"
 #include "tests/Ayudas.h"
 
 using namespace pruebas;
@@ -111,4 +112,27 @@ TEST(Programa, EjecucionRealTerminadaConSigterm) {
   // Closing saves nothing: the settings file is only written by a save.
   EXPECT_FALSE(fs::exists(carpeta / kFicheroConfiguracion));
   EXPECT_FALSE(fs::exists(carpeta / "Mapas/_UNZIP"));
+}
+
+TEST(Programa, LaFormaDelLogoRecortaElColorDeLaEsquina) {
+  SDL_Surface* logo = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(logo, nullptr);
+  const Uint32 clave = SDL_MapRGB(logo->format, 255, 0, 255);
+  SDL_FillRect(logo, nullptr, SDL_MapRGB(logo->format, 10, 120, 30));
+  SDL_Rect esquina{0, 0, 1, 1}, hueco{3, 2, 1, 1}, casi{4, 1, 1, 1};
+  SDL_FillRect(logo, &esquina, clave);
+  SDL_FillRect(logo, &hueco, clave);                                    // the key colour inside: a hole
+  SDL_FillRect(logo, &casi, SDL_MapRGB(logo->format, 255, 0, 254));    // one step off: kept
+  SDL_Surface* forma = TF_Inicio::Forma(logo);
+  ASSERT_NE(forma, nullptr);
+  auto alfa = [&](int x, int y) {
+    auto* fila = reinterpret_cast<Uint32*>(static_cast<Uint8*>(forma->pixels) + y * forma->pitch);
+    return fila[x] >> 24;
+  };
+  EXPECT_EQ(alfa(0, 0), 0u);
+  EXPECT_EQ(alfa(3, 2), 0u);
+  EXPECT_EQ(alfa(4, 1), 255u);
+  EXPECT_EQ(alfa(5, 3), 255u);
+  SDL_FreeSurface(forma);
+  SDL_FreeSurface(logo);
 }
