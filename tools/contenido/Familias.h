@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Bitmap fonts "Fonts", "FontsGrandes" and "NumerosGrandes".
 void GenerarFuentes(TPaquete& paquete);
@@ -15,6 +16,25 @@ void GenerarPantallas(TPaquete& paquete);
 void GenerarSkins(TPaquete& paquete);
 // TrueType fonts of the "Fonts" folder.
 void CopiarTipografias(TPaquete& paquete);
+
+// What a sound or music file holds, for the sound report.
+struct TMedidaAudio {
+  std::string fichero;          // relative to the program folder
+  double segundos = 0;
+  double pico = 0;              // of full scale
+  double rms = 0;               // of full scale
+  size_t bytes = 0;             // of the written file
+  std::vector<float> muestras;  // mono, 22050 Hz; filled only for spectrograms
+};
+// Sound effects "Sonidos/*.wav" and their list "Sonidos/Sonidos.ini". Throws
+// when a sound comes out silent or clipping. Measures go to `medidas` when
+// given (with their samples when `conMuestras`).
+void GenerarSonidos(TPaquete& paquete, std::vector<TMedidaAudio>* medidas = nullptr, bool conMuestras = false);
+// Music "Musica/*.ogg", rendered from the scores content/musica/*.txt with the
+// system's General MIDI soundfont, and the list "Musica/Musicas.ini".
+void GenerarMusica(TPaquete& paquete, std::vector<TMedidaAudio>* medidas = nullptr, bool conMuestras = false);
+// One spectrogram strip per measured file, with its name, length and peak.
+void DibujarEspectrogramas(const std::vector<TMedidaAudio>& medidas, const std::filesystem::path& destino);
 
 // Contact sheet: every picture of the written main image list (and the splash
 // picture) at `escala` times its real size on a grey checkerboard, named.

@@ -2,15 +2,21 @@
 //
 //   frelkin-contenido --salida <program folder> --fuentes <repo>/content
 //                     [--hoja <contact sheet.png>] [--escala <zoom of the sheet>]
+//                     [--informe-sonido] [--espectros <spectrograms.png>]
+//
+// --informe-sonido prints the length, peak and loudness of every sound and
+// music file; --espectros draws a spectrogram strip of each of them.
 //
 // Everything is drawn by this program from the committed sources, the same
 // bytes on every run.
 #include "tools/contenido/Familias.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -19,14 +25,28 @@ namespace {
 void Uso() {
   std::fprintf(stderr,
                "usage: frelkin-contenido --salida <program folder> --fuentes <content folder>\n"
-               "                         [--hoja <contact sheet.png>] [--escala <1..8>]\n");
+               "                         [--hoja <contact sheet.png>] [--escala <1..8>]\n"
+               "                         [--informe-sonido] [--espectros <spectrograms.png>]\n");
+}
+
+void InformeSonido(const std::vector<TMedidaAudio>& medidas) {
+  size_t bytes = 0;
+  std::printf("%-34s %8s %6s %7s %9s\n", "file", "seconds", "peak", "rms dB", "bytes");
+  for (const TMedidaAudio& m : medidas) {
+    const char* aviso = m.pico >= 0.95 ? "  CLIPS" : m.rms < 0.01 ? "  SILENT" : "";
+    std::printf("%-34s %8.2f %6.3f %7.1f %9zu%s\n", m.fichero.c_str(), m.segundos, m.pico,
+                20 * std::log10(m.rms + 1e-9), m.bytes, aviso);
+    bytes += m.bytes;
+  }
+  std::printf("%zu files, %.2f MB\n", medidas.size(), static_cast<double>(bytes) / (1024.0 * 1024.0));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path salida, fuentes, hoja;
+  fs::path salida, fuentes, hoja, espectros;
   int escala = 1;
+  bool informeSonido = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto valor = [&]() -> std::string {
@@ -41,6 +61,8 @@ int main(int argc, char** argv) {
     else if (a == "--fuentes") fuentes = valor();
     else if (a == "--hoja") hoja = valor();
     else if (a == "--escala") escala = std::atoi(valor().c_str());
+    else if (a == "--informe-sonido") informeSonido = true;
+    else if (a == "--espectros") espectros = valor();
     else if (a == "--help" || a == "-h") {
       Uso();
       return 0;
@@ -62,9 +84,15 @@ int main(int argc, char** argv) {
     GenerarFuentes(paquete);
     GenerarPantallas(paquete);
     GenerarSkins(paquete);
+    std::vector<TMedidaAudio> medidas;
+    const bool medir = informeSonido || !espectros.empty();
+    GenerarSonidos(paquete, medir ? &medidas : nullptr, !espectros.empty());
+    GenerarMusica(paquete, medir ? &medidas : nullptr, !espectros.empty());
 
     paquete.Escribir("Graficos/graficos.dxg", dxg::Escribir(paquete.Graficos()));
     if (!hoja.empty()) DibujarHojaDeContactos(salida, hoja, escala);
+    if (informeSonido) InformeSonido(medidas);
+    if (!espectros.empty()) DibujarEspectrogramas(medidas, espectros);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "frelkin-contenido: %s\n", e.what());
     return 1;
