@@ -1,0 +1,265 @@
+// frelkin-stage: the stage maker's companion. Digests a stage, checks it by
+// loading it with the game's own loader, and writes its digest into Info.ini.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/VRXMapa.h"
+#include "engine/VRXObjetos.h"
+#include "platform/Ini.h"
+#include "platform/Rutas.h"
+#include "platform/Sprites.h"
+#include "platform/Superficie.h"
+#include "platform/Texto.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kAyuda =
+    "Usage: frelkin-stage [--programa DIR] COMMAND PATH\n"
+    "\n"
+    "PATH is a stage folder (\"Mapas/Bosque\") or a stage archive (\"Mapas/Bosque.zip\").\n"
+    "\n"
+    "Commands:\n"
+    "  digest PATH    print the stage digest (32 hexadecimal characters). An\n"
+    "                 archive is unpacked safely into a temporary folder first.\n"
+    "  check PATH     load the stage exactly as the game does and list every\n"
+    "                 problem found; the last line is \"status N\" (0 = playable).\n"
+    "                 Like the game, loading converts old BMP pictures to PNG in\n"
+    "                 place (an archive is checked on a temporary copy).\n"
+    "  fix-crc PATH   write the digest into Info.ini [Configuracion] CRC of a stage\n"
+    "                 folder (not an archive).\n"
+    "\n"
+    "Options:\n"
+    "  --programa DIR  the program folder whose \"Enemigos\" folder holds the\n"
+    "                  game-wide enemy definitions (default: this tool's folder)\n"
+    "  --help          this text\n"
+    "\n"
+    "Exit status: 0 on success (check: status 0), 1 on a failure or a stage that\n"
+    "does not load, 2 on a usage error.\n";
+
+const char* SignificadoEstado(int estado) {
+  switch (estado) {
+    case 0: return "loaded";
+    case 1: return "made for an older, incompatible version (VersionEditor below 3)";
+    case 2: return "made for a newer version (VersionEditor above 16, or a newer layout file)";
+    case 3: return "tampered: the stage digest differs from Info.ini [Configuracion] CRC";
+    case 4: return "Config.ini or Info.ini cannot be read or written";
+    case 5: return "the enemy definitions or pictures cannot be read";
+    case 7: return "a picture cannot be loaded, or the layout names a picture that is not loaded";
+    case 9: return "the layout file mapa.pmg cannot be read";
+    case 10: return "the event file eventos.pme cannot be read";
+    case 11: return "old events cannot be discarded";
+    case 12: return "unexpected failure while loading";
+    case 13: return "the layout file is for another game";
+    case 14: return "Info.ini, mapa.pmg or eventos.pme missing, or no stage name";
+    default: return "unknown status";
+  }
+}
+
+std::string Salida(const std::string& cp1252) { return texto::Cp1252AUtf8(cp1252); }
+
+int Error(const std::string& texto) {
+  std::fprintf(stderr, "frelkin-stage: %s\n", texto.c_str());
+  return 1;
+}
+
+bool EsArchivo(const std::string& ruta) {
+  const size_t punto = ruta.rfind('.');
+  return punto != std::string::npos && texto::MayusculasAscii(ruta.substr(punto)) == ".ZIP";
+}
+
+// A temporary folder removed at the end.
+class TTemporal {
+public:
+  TTemporal() {
+    std::string plantilla = (fs::temp_directory_path() / "frelkin-stage-XXXXXX").string();
+    if (mkdtemp(plantilla.data())) FRuta = plantilla;
+  }
+  ~TTemporal() {
+    std::error_code ec;
+    if (!FRuta.empty()) fs::remove_all(FRuta, ec);  // links are removed, never followed
+  }
+  TTemporal(const TTemporal&) = delete;
+  TTemporal& operator=(const TTemporal&) = delete;
+  const std::string& Ruta() const { return FRuta; }
+
+private:
+  std::string FRuta;
+};
+
+std::string SinBarraFinal(std::string ruta) {
+  while (ruta.size() > 1 && ruta.back() == '/') ruta.pop_back();
+  return ruta;
+}
+
+std::string NombreBase(const std::string& ruta) {
+  const size_t barra = ruta.rfind('/');
+  return barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+}
+
+int Digest(const std::string& ruta) {
+  if (rutas::EsCarpeta(ruta)) {
+    std::printf("%s\n", CalcularHuellaCarpeta(ruta).c_str());
+    return 0;
+  }
+  if (!fs::exists(ruta)) return Error(ruta + ": no such file or folder");
+  if (!rutas::EsFichero(ruta) || !EsArchivo(ruta)) return Error(ruta + ": not a stage folder or a .zip archive");
+  TTemporal temporal;
+  if (temporal.Ruta().empty()) return Error("cannot create a temporary folder");
+  const std::string nombre = DescomprimirFase(ruta, temporal.Ruta());
+  if (nombre.empty()) return Error(ruta + ": the archive cannot be unpacked (unsafe, damaged or over the limits)");
+  const std::string carpeta = TRutas::ResolverEn(temporal.Ruta(), nombre);
+  if (!rutas::EsCarpeta(carpeta))
+    return Error(ruta + ": the archive holds no folder named \"" + Salida(nombre) + "\"");
+  std::printf("%s\n", CalcularHuellaCarpeta(carpeta).c_str());
+  return 0;
+}
+
+// Layout pictures that the loaded stage does not have.
+void RevisarDisposicion(const TVRXMapa& mapa, std::vector<std::string>& problemas) {
+  const std::string ruta = mapa.Fichero("mapa.pmg");
+  std::string datos;
+  if (ruta.empty() || !rutas::LeerFichero(ruta, datos)) return;
+  int numero = 0;
+  for (std::string linea : texto::Partir(datos, '\n')) {
+    ++numero;
+    if (numero <= 2) continue;
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    const std::vector<std::string> campos = texto::Partir(linea, ',');
+    if (campos.size() < 7) continue;
+    std::string grafico = texto::Recortar(campos[5]);
+    const size_t punto = grafico.rfind('.');
+    if (punto != std::string::npos && texto::MayusculasAscii(grafico.substr(punto)) == ".BMP")
+      grafico = grafico.substr(0, punto) + ".PNG";
+    if (!grafico.empty() && !mapa.ImagenesGraficos.Find(grafico))
+      problemas.push_back("mapa.pmg line " + std::to_string(numero) + ": picture \"" + grafico +
+                          "\" is not in Graficos");
+  }
+}
+
+int Check(const std::string& ruta, const std::string& programa) {
+  std::string rutaFase;
+  TTemporal temporal;
+  if (rutas::EsCarpeta(ruta)) {
+    rutaFase = ruta;
+  } else if (rutas::EsFichero(ruta) && EsArchivo(ruta)) {
+    // The archive is checked on a copy in a temporary "Mapas" folder, where
+    // the loader unpacks it as the game would.
+    if (temporal.Ruta().empty()) return Error("cannot create a temporary folder");
+    const std::string mapas = temporal.Ruta() + "/Mapas";
+    std::error_code ec;
+    fs::create_directory(mapas, ec);
+    const std::string nombre = NombreBase(ruta);
+    fs::copy_file(ruta, mapas + "/" + nombre, ec);
+    if (ec) return Error(ruta + ": cannot copy the archive");
+    rutaFase = mapas + "/" + nombre.substr(0, nombre.rfind('.'));
+  } else {
+    return Error(ruta + (fs::exists(ruta) ? ": not a stage folder or a .zip archive" : ": no such file or folder"));
+  }
+
+  const std::string enemigos = TRutas::ResolverEn(programa, "Enemigos");
+  if (!rutas::EsCarpeta(enemigos))
+    std::fprintf(stderr, "frelkin-stage: warning: no game-wide Enemigos folder in %s (use --programa)\n",
+                 programa.c_str());
+
+  TDXDraw superficie(TModoSuperficie::Nula);
+  TSpriteEngine motor(superficie);
+  int estado = 12;
+  {
+    TVRXMapa mapa(motor, kTipoJuego, rutaFase, enemigos);
+    std::vector<std::string> problemas;
+    if (mapa.Estado == 0) {
+      // As the run flow does: the events, then the layout.
+      mapa.CargarEventos();
+      if (mapa.Estado == 0) mapa.CargarMapa();
+      if (mapa.Estado == 7) RevisarDisposicion(mapa, problemas);
+    }
+    estado = mapa.Estado;
+
+    size_t objetos = 0;
+    for (const auto& lista : mapa.Objetos) objetos += lista.size();
+    std::printf("stage: %s\n", Salida(mapa.NombreFase).c_str());
+    std::printf("name: %s\n", Salida(mapa.Nombre).c_str());
+    std::printf("level: %d\n", mapa.Nivel);
+    std::printf("digest: %s\n", mapa.CalcularHuella().c_str());
+    std::printf("CRC: %s\n", Salida(mapa.CRC).c_str());
+    std::printf("objects: %zu\n", objetos);
+    std::printf("events: %zu (stage %zu, enemy %zu)\n", mapa.EventosFase.size() + mapa.EventosEnemigos.size(),
+                mapa.EventosFase.size(), mapa.EventosEnemigos.size());
+    for (const std::string& a : mapa.Avisos) std::printf("problem: %s\n", Salida(a).c_str());
+    for (const std::string& p : problemas) std::printf("problem: %s\n", Salida(p).c_str());
+    std::printf("result: %s\n", SignificadoEstado(estado));
+  }
+  std::printf("status %d\n", estado);
+  return estado == 0 ? 0 : 1;
+}
+
+bool TieneBmp(const std::string& carpeta) {
+  for (const char* sub : {"", "Graficos", "Fondos", "Enemigos", "Lasers"}) {
+    const std::string c = *sub ? TRutas::ResolverEn(carpeta, sub) : carpeta;
+    if (!TRutas(c).ListarFicheros("", "*.bmp").empty()) return true;
+  }
+  return false;
+}
+
+int FixCrc(const std::string& ruta) {
+  if (rutas::EsFichero(ruta) && EsArchivo(ruta))
+    return Error(ruta + ": fix-crc works on stage folders only; unpack the archive, fix the folder and pack it again");
+  if (!rutas::EsCarpeta(ruta)) return Error(ruta + ": not a stage folder");
+  const std::string info = TRutas::ResolverEn(ruta, "Info.ini");
+  if (!rutas::EsFichero(info)) return Error(ruta + ": no Info.ini (not a stage folder)");
+  if (TieneBmp(ruta))
+    std::fprintf(stderr,
+                 "frelkin-stage: warning: the stage holds BMP pictures; the game converts them when it first loads "
+                 "the stage, which changes the digest (run check first, then fix-crc again)\n");
+  const std::string huella = CalcularHuellaCarpeta(ruta);
+  TIniFile ini(info);
+  const bool igual = ini.ReadString("Configuracion", "CRC", "") == huella;
+  if (!ini.WriteString("Configuracion", "CRC", huella)) return Error(info + ": cannot be written");
+  std::printf("%s\n", huella.c_str());
+  std::printf("%s\n", igual ? "Info.ini CRC already up to date" : "Info.ini CRC written");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string programa = rutas::CarpetaEjecutable();
+  std::vector<std::string> argumentos;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kAyuda, stdout);
+      return 0;
+    }
+    if (a == "--programa") {
+      if (i + 1 >= argc) {
+        std::fputs(kAyuda, stderr);
+        return 2;
+      }
+      programa = argv[++i];
+    } else {
+      argumentos.push_back(a);
+    }
+  }
+  if (argumentos.size() != 2) {
+    std::fputs(kAyuda, stderr);
+    return 2;
+  }
+  const std::string& orden = argumentos[0];
+  const std::string ruta = SinBarraFinal(argumentos[1]);
+  if (orden == "digest") return Digest(ruta);
+  if (orden == "check") return Check(ruta, programa);
+  if (orden == "fix-crc") return FixCrc(ruta);
+  std::fprintf(stderr, "frelkin-stage: unknown command \"%s\"\n\n", orden.c_str());
+  std::fputs(kAyuda, stderr);
+  return 2;
+}
