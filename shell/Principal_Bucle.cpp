@@ -76,7 +76,11 @@ int TF_Principal::AbrirOpciones() {
 bool TF_Principal::TickVolverMenu() {
   TodosObjetos = false;
   PecesRegalados = false;
-  if (Sonido) Sonido->DetenerMusica(1500);
+  if (Sonido) {
+    // The menu's own track follows once the old one has faded out.
+    Sonido->PedirMusica("Menu", -1, 500);
+    Sonido->DetenerMusica(1500);
+  }
   ListaJugadores.clear();
   JugadorEnfocado = nullptr;
   JugadorEnHueco.fill(nullptr);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Conversion.h"
 #include "platform/Ini.h"
@@ -313,4 +314,10 @@ void TVRXSonido::DescargarMusicas() {
     }
   }
   FNombresMusicas.clear();
+}
+
+int SonidoEnPosicion(TVRXSonido* sonido, const std::string& nombre, int vueltas, double profundidad,
+                     double profundidadCamara) {
+  if (!sonido || !(std::fabs(profundidad - profundidadCamara) < 17000)) return -1;
+  return sonido->ReproducirSonido(nombre, vueltas);
 }

@@ -135,3 +135,8 @@ private:
   int FVueltasPedidas = 0;
   int FFundidoPedido = 0;
 };
+
+// A sound that happens at a place on the road: played only when its depth is
+// less than 17000 depth units from the camera. Returns the channel, or -1.
+int SonidoEnPosicion(TVRXSonido* sonido, const std::string& nombre, int vueltas, double profundidad,
+                     double profundidadCamara);

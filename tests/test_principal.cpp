@@ -199,6 +199,9 @@ TEST(Bucle, PantallasHastaElMenu) {
   j.Avanzar(1000);
   EXPECT_EQ(p.Pantalla, pnMenu);
   EXPECT_EQ(p.DXTimer.Interval, 15);
+  j.Avanzar(15);  // nothing played before: the menu's music starts at once
+  EXPECT_EQ(p.Sonido->MusicaActual(), "MENU");
+  EXPECT_NE(j.Mezcla.MusicaSonando(), "");
 }
 
 namespace {
@@ -319,9 +322,12 @@ TEST(Cierre, PreguntaUnaVezYRespetaLaRespuesta) {
   j.Avanzar(15);
   EXPECT_EQ(p.Pantalla, pnMenu);  // the game goes on
 
+  const size_t efectos = j.Mezcla.efectos.size();
   j.ResponderCon(vk::Return);  // "si"
   p.Close();
   EXPECT_EQ(j.VentanasAbiertas, 2);
+  ASSERT_EQ(j.Mezcla.efectos.size(), efectos + 1);  // the answer is heard
+  EXPECT_NE(j.Mezcla.efectos.back().ruta.find("enuAceptar"), std::string::npos) << j.Mezcla.efectos.back().ruta;
   EXPECT_TRUE(j.App->Terminado());
   EXPECT_TRUE(p.PuedeCerrar);
 

@@ -613,3 +613,21 @@ TEST(VRXSonidoSDL, AbreCargaYReproduceConElControladorFicticio) {
 }
 
 }  // namespace
+
+TEST_F(VRXSonidoPrueba, SonidoEnPosicionSoloCercaDeLaCamara) {
+  const std::string f = carpeta.Escribir("pescado.wav");
+  auto s = Crear();
+  ASSERT_TRUE(s->CargarSonido("Pescado", f, -1, 100));
+  const struct {
+    double profundidad;
+    bool suena;
+  } casos[] = {{50000, true}, {50000 + 16999.9, true}, {50000 - 16999.9, true}, {50000 + 17000, false},
+               {50000 - 17000, false}, {-1e9, false}};
+  for (const auto& c : casos) {
+    size_t antes = mezcla.efectos.size();
+    int canal = SonidoEnPosicion(s.get(), "pescado", 0, c.profundidad, 50000);
+    EXPECT_EQ(canal >= 0, c.suena) << c.profundidad;
+    EXPECT_EQ(mezcla.efectos.size(), antes + (c.suena ? 1 : 0)) << c.profundidad;
+  }
+  EXPECT_EQ(SonidoEnPosicion(nullptr, "pescado", 0, 0, 0), -1);
+}
