@@ -16,6 +16,9 @@ void GenerarPantallas(TPaquete& paquete);
 void GenerarSkins(TPaquete& paquete);
 // TrueType fonts of the "Fonts" folder.
 void CopiarTipografias(TPaquete& paquete);
+void GenerarJugadores(TPaquete& paquete);  // players "Jugador1".."Jugador8", their effects, "Espacio*", "Atajo*"
+void GenerarEnemigos(TPaquete& paquete);  // "Enemigos/enemigos.dxg" and "Enemigos/Enemigos.ini"
+void GenerarFases(TPaquete& paquete);  // stage packages "Mapas/<Folder>/" from content/fases/*.txt; after the music
 
 // What a sound or music file holds, for the sound report.
 struct TMedidaAudio {

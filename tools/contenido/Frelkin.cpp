@@ -16,7 +16,7 @@ TPaletaFrelkin PaletaJugador(int jugador) {
       {{150, 104, 214}, {234, 220, 255}, {70, 200, 180}},  // violet, teal scarf
       {{238, 240, 246}, {255, 255, 255}, {40, 120, 220}},  // snow white, blue scarf
       {{82, 86, 98}, {176, 180, 192}, {240, 200, 60}},     // charcoal, yellow scarf
-      {{240, 200, 56}, {255, 244, 196}, {180, 40, 90}},    // gold, crimson scarf
+      {{250, 218, 66}, {255, 248, 210}, {40, 64, 150}},    // gold, navy scarf
   };
   return paletas[std::clamp(jugador, 1, 8) - 1];
 }

@@ -1,11 +1,14 @@
-// Contact sheet of the pack: every picture of the main image list, and the
-// splash picture, at real size (or a whole multiple of it) on a grey
-// checkerboard, each under its name, with its frame grid marked. Keyed pixels
-// show the checkerboard, so a pink fringe or a hole in the art stands out.
+// Contact sheet of the pack: every picture of the main image list and of the
+// enemy image list, and the splash picture, at real size (or a whole multiple
+// of it) on a grey checkerboard, each under its name, with its frame grid
+// marked. Keyed pixels show the checkerboard, so a pink fringe or a hole in
+// the art stands out.
 #include "platform/Alfabetos.h"
 #include "platform/Dxg.h"
 #include "platform/Texto.h"
 #include "tools/contenido/Familias.h"
+#include "tools/contenido/Fases.h"
+#include "tools/contenido/Jugadores.h"
 #include "tools/contenido/Lienzo.h"
 
 #include <algorithm>
@@ -100,11 +103,21 @@ void DibujarHojaDeContactos(const fs::path& carpetaJuego, const fs::path& destin
   escala = std::clamp(escala, 1, 8);
   std::vector<Pieza> piezas;
 
+  // The main image list, then the enemy list when the pack has one.
+  struct Lista {
+    fs::path ruta;
+    bool opcional;
+  };
   std::vector<TEntradaDxg> entradas;
-  std::string error;
-  const fs::path lista = carpetaJuego / "Graficos" / "graficos.dxg";
-  if (!dxg::Leer(LeerFichero(lista), entradas, &error))
-    throw std::runtime_error("\"" + lista.string() + "\" does not read back: " + error);
+  for (const Lista& lista : {Lista{carpetaJuego / "Graficos" / "graficos.dxg", false},
+                             Lista{carpetaJuego / "Enemigos" / "enemigos.dxg", true}}) {
+    if (lista.opcional && !fs::exists(lista.ruta)) continue;
+    std::vector<TEntradaDxg> leidas;
+    std::string error;
+    if (!dxg::Leer(LeerFichero(lista.ruta), leidas, &error))
+      throw std::runtime_error("\"" + lista.ruta.string() + "\" does not read back: " + error);
+    entradas.insert(entradas.end(), leidas.begin(), leidas.end());
+  }
   for (const TEntradaDxg& e : entradas) {
     Superficie s = LeerPng(e.Png);
     Pieza p;
@@ -136,6 +149,24 @@ void DibujarHojaDeContactos(const fs::path& carpetaJuego, const fs::path& destin
       cairo_paint(cr.get());
     }
     p.imagen = SinClave(s.get(), true, LeerPixel(rgb.get(), 0, 0));
+    piezas.push_back(std::move(p));
+  }
+  // The players' run cycles at a tenth of their size (and enlarged).
+  if (Superficie decimo = jugadores::JugadoresAlDecimo(entradas)) {
+    Pieza p;
+    p.titulo = "Jugador1..8, frames 0-15 at 1/10 (and x4)";
+    p.anchoPatron = Ancho(decimo.get());
+    p.altoPatron = Alto(decimo.get());
+    p.imagen = std::move(decimo);
+    piezas.push_back(std::move(p));
+  }
+  // The pictures of the stage packages.
+  for (fases::TImagenHoja& h : fases::ImagenesDeFases(carpetaJuego)) {
+    Pieza p;
+    p.titulo = h.titulo;
+    p.anchoPatron = h.anchoCuadro;
+    p.altoPatron = h.altoCuadro;
+    p.imagen = std::move(h.imagen);
     piezas.push_back(std::move(p));
   }
 

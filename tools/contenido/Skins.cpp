@@ -30,4 +30,8 @@ void GenerarSkins(TPaquete& paquete) {
       throw std::runtime_error(std::string("content/skins/") + nombre + " has no [config] section");
     paquete.Escribir(nombre, ConCrLf(texto));
   }
+  // The title menu, named by the settings ([Configuracion] Skin, "Default").
+  const std::string menu = paquete.LeerFuente("skins/Default.ini");
+  if (menu.find("[menu]") == std::string::npos) throw std::runtime_error("content/skins/Default.ini has no [menu] section");
+  paquete.Escribir("Skins/Default.ini", ConCrLf(menu));
 }

@@ -84,12 +84,15 @@ int main(int argc, char** argv) {
     GenerarFuentes(paquete);
     GenerarPantallas(paquete);
     GenerarSkins(paquete);
+    GenerarJugadores(paquete);
+    GenerarEnemigos(paquete);
     std::vector<TMedidaAudio> medidas;
     const bool medir = informeSonido || !espectros.empty();
     GenerarSonidos(paquete, medir ? &medidas : nullptr, !espectros.empty());
     GenerarMusica(paquete, medir ? &medidas : nullptr, !espectros.empty());
 
     paquete.Escribir("Graficos/graficos.dxg", dxg::Escribir(paquete.Graficos()));
+    GenerarFases(paquete);
     if (!hoja.empty()) DibujarHojaDeContactos(salida, hoja, escala);
     if (informeSonido) InformeSonido(medidas);
     if (!espectros.empty()) DibujarEspectrogramas(medidas, espectros);
