@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "actors/Juego.h"
+#include "engine/VRXMapa.h"
 #include "lang/Lenguaje.h"
 #include "platform/Aplicacion.h"
 #include "platform/Controles.h"
@@ -34,9 +36,22 @@ class TF_Mensaje;
 class TF_Espera;
 class TVRXSonido;
 class IMezclador;
+class IJuego;
 class TJugador;
 class TEnemigo;
 class TMonstruo;
+class TVRXSkin;
+class TJuegoPrincipal;
+
+// One row of a stage's results.
+struct TCadenaFin {
+  std::string Nombre = "---------";
+  int32_t Puntos = 0;
+  bool Medalla = false;
+  bool Ganador = false;
+  bool Local = false;
+  int16_t Numero = 0;
+};
 
 // Screens of the frame loop.
 enum TPantalla : uint8_t {
@@ -99,21 +114,59 @@ public:
   void DXTimerTimer(uint32_t lagCount);
   bool TickArranque();
   bool TickVolverMenu();
-  bool PantallaMenu(int paso);
   bool TickEmpezar();
   bool TickJuego(int paso);
   bool TickCreditos(int paso);
-  bool PantallaEspera();
-  void DibujarFotograma(int paso);
-  void ElegirFase();
   void SalirAlMenu();
   int AbrirOpciones();
+
+  // ---- Menu, wait and ending screens (Principal_Pantallas.cpp)
+  bool PantallaMenu(int paso);
+  bool PantallaEspera();
+  void PantallaFinal(int paso);
+  void CargarSkinMenu();
+
+  // ---- Stage run flow (Principal_Fases.cpp)
+  int ElegirFase();
+  void CargarFase(const std::string& nombre);
+  void DescargarFase();
+  int IniciarTiempo();
+  void JugadorLlegaMeta(TJugador* jugador);
+  void TiempoAgotado();
+  int SiguientePuesto() const;
+  void CargarCatalogoFases();
+  TVRXInfoMapa* InfoCatalogo(const std::string& carpeta);
+  bool PuedeTerminarFase() const;
+
+  // ---- Players joining and the focus (Principal_Jugadores.cpp)
+  std::string SiguientePerfilLibre(const std::string& pendiente);
+  void CambiarJugadorEnfocado(bool siguiente);
+  void JuntarJugadores(int paso);
+  TJugador* PrimerJugadorLocal() const;
+  void QuitarJugador(int numero, const std::string& motivo);
+  void AnadirLineaChat(const std::string& nombre, const std::string& texto);
+  IJuego& Juego();
+
+  // ---- On-screen display (Principal_OSD.cpp)
+  void DibujarFotograma(int paso);
+  void DibujarMarcador(int paso);
+  void DibujarFinFase();
+  // Starts a music unless it is the one playing: the old one fades out and
+  // the new one fades in.
+  void EmpezarMusica(const std::string& nombre, int vueltas = -1, int fundidoMs = 500);
+  uint32_t ColorNombre(const std::string& nombre) const;
+  static std::string Centrar(const std::string& texto, int n);
 
   // ---- Input (Principal_Entrada.cpp)
   void FormKeyDown(int key, uint16_t shift);
   void FormKeyPress(char key);
   void LeerMandos(int paso);
   bool NuevoPulsado(TEstadoEntrada e) const { return DXInput.States[e] && !EstadosPrevios[e]; }
+  // (Principal_Teclas.cpp)
+  static std::string NombreTecla(int codigo);
+  void MostrarAyuda();
+  void ComprobarTrucos();
+  bool CapturarPantalla();
 
   // ---- Languages and name lists (Principal_Idioma.cpp)
   void ListarIdiomas();
@@ -163,6 +216,7 @@ public:
   TEdit* e_chat = nullptr;
   std::unique_ptr<TIniFile> Configuracion;
   std::unique_ptr<TVRXSonido> Sonido;
+  std::unique_ptr<TVRXSkin> SkinMenu;
   TTablaMensajes Mensajes;
 
   // Window-life flags
@@ -221,6 +275,19 @@ public:
   bool PecesRegalados = false;
   std::string TeclasEscritas;
 
+  // Stages
+  std::vector<std::unique_ptr<TVRXInfoMapa>> Catalogo;
+  std::unique_ptr<TVRXMapa> Mapa;
+  TVRXInfoMapa InfoFaseActual;           // the current-stage description
+  std::array<TCadenaFin, 9> Resultados{};  // 1..8
+  uint32_t InicioFase = 0;               // tick of the last stage start
+  int ItemMenu = 0;
+  int FaseBlink = 0;                     // blink phase of the panel, ms 0..1023
+  std::vector<std::pair<std::string, std::string>> LineasChat;  // until the chat overlay exists
+  // The window a stage is chosen in is shown (then the game keys leave it alone).
+  bool SeleccionVisible = false;
+  bool VerChat = true;                   // the chat view is on
+
   // Shared game state
   TPantalla Pantalla = pnArranque;
   std::vector<TJugador*> ListaJugadores;
@@ -263,6 +330,7 @@ public:
   static TFuente FuenteVerdana(int puntos, uint32_t color = 0xC0C0C0);
 
 private:
+  std::unique_ptr<IJuego> FJuego;
   int FCodigoSalida = 0;
   std::unique_ptr<TF_Mensaje> FMensaje;
   std::unique_ptr<TF_Espera> FEspera;

@@ -4,6 +4,7 @@
 #include "platform/Dialogo.h"
 #include "platform/Md5.h"
 #include "shell/Inicio.h"
+#include "skin/VRXSkin.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
 #include "sound/Mezclador.h"
@@ -106,6 +107,20 @@ bool TF_Principal::FormCreate() {
   App.FijarPuntero(TAplicacion::TPuntero::Oculto);
   // (No firewall change: the program never opens ports by itself; players are
   // told which port to open when a hosted game cannot be reached.)
+  // (The network engine is created here once there are online games.)
+
+  SkinMenu = std::make_unique<TVRXSkin>(Rutas.Carpeta(), RutaIdioma(IdiomaSeleccionado()), &DXPFontsG,
+                                        Sonido.get(), DXImageList, DXDraw);
+  SkinMenu->Transparencias = Transparencias;
+  SkinMenu->OnErrorCarga = [this](int, const std::string& fichero) {
+    MostrarMensaje(Msg("m1") + fichero, "", Msg("b1"), "");
+  };
+  CargarSkinMenu();
+  // (The chat overlay and the stage update checker are created here once they exist.)
+
+  CargarCatalogoFases();
+  InfoFaseActual = TVRXInfoMapa();
+  InfoFaseActual.FechaActualizacion = TIniFile::AhoraDateTime();
 
   HuellaEnemigos = md5::DeFichero(Rutas.Resolver("Enemigos\\Enemigos.ini"));
 
@@ -163,10 +178,14 @@ void TF_Principal::FormClose() {
   Idiomas.clear();
   Paises.clear();
   Perfiles.clear();
+  DescargarFase();
+  Catalogo.clear();
   DXSpriteEngine.Dead();
   Configuracion.reset();
   FEspera.reset();
   DXDraw.Finalizar();
+  // The skin plays through the sound manager and the image list: it goes first.
+  SkinMenu.reset();
   Sonido.reset();
   App.ProcesarPendientes();
   DXSpriteEngine.Clear();

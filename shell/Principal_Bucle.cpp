@@ -1,10 +1,12 @@
 // The tick and the screens.
 #include <algorithm>
 
+#include "actors/Jugador.h"
 #include "platform/Conversion.h"
 #include "platform/Texto.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
+#include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
 
 namespace {
@@ -38,6 +40,7 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
 
   if (ListaJugadores.empty() && !FaseActual.empty()) {
     TiempoSinJugadores += paso;
+    if (TiempoSinJugadores > 10000) CargarFase(" ");
   } else {
     TiempoSinJugadores = 0;
   }
@@ -76,14 +79,10 @@ int TF_Principal::AbrirOpciones() {
 bool TF_Principal::TickVolverMenu() {
   TodosObjetos = false;
   PecesRegalados = false;
-  if (Sonido) {
-    // The menu's own track follows once the old one has faded out.
-    Sonido->PedirMusica("Menu", -1, 500);
-    Sonido->DetenerMusica(1500);
-  }
+  if (Sonido) Sonido->DetenerMusica(1500);
+  for (TJugador* j : ListaJugadores) j->Dead();
   ListaJugadores.clear();
   JugadorEnfocado = nullptr;
-  JugadorEnHueco.fill(nullptr);
   JugadorPrincipal = 0;
   for (int i = 1; i <= 8; ++i) {
     PerfilPendiente[static_cast<size_t>(i)].clear();
@@ -92,8 +91,11 @@ bool TF_Principal::TickVolverMenu() {
   IndiceFase = -1;
   e_chat->Visible = false;
   FijarFoco(nullptr);
+  LineasChat.clear();
+  DescargarFase();
   DXSpriteEngine.Dead();
   CerrarEspera();
+  if (SkinMenu) SkinMenu->ReiniciarReloj();
   App.FijarPuntero(TAplicacion::TPuntero::Oculto);
   DXSpriteEngine.Width = DXDraw.Width();
   DXSpriteEngine.Height = DXDraw.Height();
@@ -103,34 +105,6 @@ bool TF_Principal::TickVolverMenu() {
   Pantalla = pnMenu;
   Intervalo = std::clamp(Configuracion ? Configuracion->ReadInteger("Configuracion", "Intervalo", 15) : 15, 0, 50);
   DXTimer.Interval = Intervalo;
-  return true;
-}
-
-// The title menu in its simplest form, until the skin player draws it: the
-// game's name, the entries, and the version and credit lines.
-bool TF_Principal::PantallaMenu(int) {
-  if (NuevoPulsado(isButton1)) {
-    if (Sonido) Sonido->ReproducirSonido("MenuStart", 0);
-    Pantalla = pnEmpezar;
-    return true;
-  }
-  if (Minimizado || !DXDraw.Inicializado()) return true;
-  const int w = DXDraw.Width();
-  DXDraw.Rellenar(ColorRGB(16, 24, 56));
-  for (int y = 0; y < 480; y += 4) DXDraw.RellenarRect(SDL_Rect{0, y, w, 2}, ColorRGB(24, 36, 80));
-  TFuente titulo = FuenteVerdana(26, 0xFFFFFF);
-  titulo.Negrita = true;
-  SDL_Point m = App.Fuentes().Medir(titulo, kTituloJuego);
-  DXDraw.Texto(titulo, (w - m.x) / 2, 120, kTituloJuego);
-  TFuente entrada = FuenteVerdana(16, ColorRGB(255, 220, 90));
-  entrada.Negrita = true;
-  std::string linea = Msg("m63");
-  m = App.Fuentes().Medir(entrada, linea);
-  DXDraw.Texto(entrada, (w - m.x) / 2, 250, linea);
-  TFuente pie = FuenteVerdana(8);
-  DXDraw.Texto(pie, MargenX + 4, 0, std::string("V") + kVersionTexto + kSubVersion);
-  DXDraw.Texto(pie, MargenX + 4, 465, "Enter: " + Msg("m63") + "    Esc: " + Msg("m68"));
-  DXDraw.Flip();
   return true;
 }
 
@@ -152,51 +126,54 @@ bool TF_Principal::TickEmpezar() {
   return true;
 }
 
-// Until the stage catalogue and its selection window exist there is no stage
-// to choose: a new game waits in the empty world, and choosing again offers to
-// go on or to leave.
-void TF_Principal::ElegirFase() {
-  if (App.Terminado()) return;
-  if (FPrimeraEleccion) {
-    FPrimeraEleccion = false;
-    return;
-  }
-  int r = MostrarMensaje(Msg("m36"), Msg("b13"), "", Msg("b6"));
-  if (r == 3) SalirAlMenu();
-}
-
-void TF_Principal::SalirAlMenu() { Pantalla = pnVolverMenu; }
-
 bool TF_Principal::TickJuego(int paso) {
-  // (Web replies, players joining, stage events, music zones and the stage
-  // clock run here once the stage engine and the players exist.)
+  // (A pending web reply is handled here once there are web requests.)
+  JuntarJugadores(paso);
+  if (Mapa) Mapa->DispararEventos(paso, Juego());
+  if (Mapa) Mapa->ReglaMusica(DXSpriteEngine.ProfundidadCamara, Juego());
+  if (Mapa && !ListaJugadores.empty()) {
+    const uint32_t ahora = App.Reloj().Ahora();
+    SegundosRestantes = SegundosHasta(InicioTiempo, ahora);
+    if (!TiempoEnMarcha) {
+      if (SegundosRestantes > 0) {
+        ContadorSincronia += paso;
+        if (ContadorSincronia > 3000) ContadorSincronia = 0;  // (online: the state goes to every peer)
+      } else {
+        TiempoEnMarcha = true;
+        if (Sonido) Sonido->ReproducirSonido("MENUSTART", 0);
+        InicioTiempo = ahora + static_cast<uint32_t>(std::max<int>(Mapa->Tiempo, 0)) * 1000u;
+      }
+    } else {
+      if (SegundosRestantes < 14 && !AlarmaDada && JugadorEnfocado && !JugadorEnfocado->FLlegado) {
+        AlarmaDada = true;
+        if (Sonido) Sonido->ReproducirSonido("ALARMATIEMPO", 8);
+      }
+      if (SegundosRestantes <= 0 && Servidor) {
+        InicioTiempo = ahora + static_cast<uint32_t>(std::max<int>(Mapa->Tiempo, 0)) * 1000u;
+        TiempoAgotado();
+      }
+    }
+  }
   DXSpriteEngine.Move(paso);
   DXSpriteEngine.Dead();
+  if (FinalEnCurso) {
+    TiempoFinal += paso;
+    if (TiempoFinal > 12000) {
+      PantallaFinal(paso);
+      return true;
+    }
+  }
+  if (ListaJugadores.size() > 1 && JugadorEnfocado) {
+    for (TJugador* j : ListaJugadores) {
+      if (j == JugadorEnfocado) j->SetZ(10);
+      else j->SetZ(j->Profundidad > JugadorEnfocado->Profundidad ? 9 : 11);
+    }
+  }
   DibujarFotograma(paso);
   return true;
 }
 
-void TF_Principal::DibujarFotograma(int) {
-  if (Minimizado || !DXDraw.Inicializado()) return;
-  const int w = DXDraw.Width();
-  DXDraw.Rellenar(0);
-  DXSpriteEngine.Draw();
-  if (FaseActual.empty()) {
-    TFuente f = FuenteVerdana(12, 0xFFFFFF);
-    for (int i = 0; i < 2; ++i) {
-      const std::string& t = Msg(i == 0 ? "m134" : "m109");
-      SDL_Point m = App.Fuentes().Medir(f, t);
-      DXDraw.Texto(f, (w - m.x) / 2, 220 + 24 * i, t);
-    }
-  }
-  DXDraw.Flip();
-}
-
-bool TF_Principal::PantallaEspera() {
-  // The stage update wait screen comes with the update checker.
-  Pantalla = pnVolverMenu;
-  return true;
-}
+void TF_Principal::SalirAlMenu() { Pantalla = pnVolverMenu; }
 
 bool TF_Principal::TickCreditos(int paso) {
   const int ancho = DXDraw.Width();

@@ -22,9 +22,16 @@ bool TF_Principal::AlTeclaPulsada(char c) {
 
 void TF_Principal::FormKeyDown(int key, uint16_t shift) {
   if (Minimizado || FinalEnCurso) return;
-  // (F1..F8 queue players here once there are players.)
+  if (Pantalla == pnJuego && key >= vk::F1 && key < vk::F1 + 8) {
+    const size_t i = static_cast<size_t>(key - vk::F1 + 1);
+    if (!JugadorEnHueco[i]) {
+      PerfilPendiente[i] = SiguientePerfilLibre(PerfilPendiente[i]);
+      EsperaEntrada[i] = 2600;
+    }
+  }
   if ((shift & mod::Alt) && key == vk::Return) AplicarPantalla(!DXDraw.PantallaCompleta());
   if (key == Teclas.VerFrames && !e_chat->Visible) MostrarOSD = !MostrarOSD;
+  if (key == Teclas.Captura && !e_chat->Visible) CapturarPantalla();
   // The pause stops the timer: nothing moves or draws, and the stage clock
   // resumes where it stopped.
   if (key == Teclas.Pause && Pantalla == pnJuego && !JuegoOnline && !e_chat->Visible) {
@@ -42,8 +49,19 @@ void TF_Principal::FormKeyDown(int key, uint16_t shift) {
       DXTimer.SetEnabled(true);
     }
   }
-  // (Snapshots, chat, the focus player and the help list join here with the
-  // on-screen display and the chat.)
+  // (The chat line for writing, and scrolling it, join here with the chat overlay.)
+  if (key == Teclas.JugadorSiguiente && !e_chat->Visible) CambiarJugadorEnfocado(true);
+  if (key == Teclas.JugadorAnterior && !e_chat->Visible) CambiarJugadorEnfocado(false);
+  if (key == Teclas.Ayuda && !e_chat->Visible) MostrarAyuda();
+  if (key == Teclas.VChat && !e_chat->Visible) {
+    if (VerChat) {
+      AnadirLineaChat("CPU", Msg("m40"));
+      VerChat = false;
+    } else {
+      AnadirLineaChat("CPU", Msg("m41"));
+      VerChat = true;
+    }
+  }
 }
 
 void TF_Principal::FormKeyPress(char key) {
@@ -53,7 +71,7 @@ void TF_Principal::FormKeyPress(char key) {
     return;
   }
   if (key == 13) {
-    // (Cheat words are checked here.)
+    ComprobarTrucos();
     TeclasEscritas.clear();
   } else if (TeclasEscritas.size() < kMaxTeclasEscritas) {
     TeclasEscritas += key;

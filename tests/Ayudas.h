@@ -54,7 +54,7 @@ inline void CopiarDelPaquete(const std::string& destino, const std::vector<std::
 
 // What a program folder needs to start: the ending skins, the pictures and the fonts.
 inline const std::vector<std::string>& PaqueteMinimo() {
-  static const std::vector<std::string> partes = {"Final1.skn", "Final2.skn", "Graficos", "Fonts", "Sonidos", "Musica"};
+  static const std::vector<std::string> partes = {"Final1.skn", "Final2.skn", "Graficos", "Fonts", "Sonidos", "Musica", "Skins"};
   return partes;
 }
 

@@ -1,0 +1,111 @@
+// The screens the skin player draws: the title menu, the update wait, and the
+// endings.
+#include <cmath>
+
+#include "platform/Conversion.h"
+#include "shell/Mensaje.h"
+#include "shell/Principal.h"
+#include "skin/VRXSkin.h"
+#include "sound/VRXSonido.h"
+
+namespace {
+
+// The three credit lines of the menu, in grey 8-point verdana.
+constexpr const char* kCreditos[3] = {
+    "Frelkin Zorurazer Online",
+    "original code, pictures, sounds and music",
+    "F1..F8 in the game: a player joins   Esc: back",
+};
+
+// No text of the message table says this one.
+constexpr const char* kAvisoSinOnline = "el juego online a\xFAn no est\xE1 en esta versi\xF3n.";
+
+}  // namespace
+
+void TF_Principal::CargarSkinMenu() {
+  if (SkinMenu) SkinMenu->CargarSkin(Mensajes.CharsetIdioma, "Skins\\" + Skin + ".ini");
+}
+
+bool TF_Principal::PantallaMenu(int paso) {
+  FinalEnCurso = false;
+  const int xoff = Truncar(DXSpriteEngine.WorldX);
+  if (!Minimizado && DXDraw.Inicializado()) {
+    if (SkinMenu) SkinMenu->DibujarSkin(xoff, paso);
+    DXSpriteEngine.Draw();
+    if (SkinMenu) SkinMenu->DibujarTextos(xoff, ItemMenu);
+    if (SkinMenu && SkinMenu->MenuVisible()) {
+      TFuente pie = FuenteVerdana(8, ColorRGB(128, 128, 128));
+      pie.Charset = 0;
+      DXDraw.Texto(pie, Redondear(595 * EscalaX), 0, std::string("V") + kVersionTexto + kSubVersion);
+      DXDraw.Texto(pie, 7, 0, kCreditos[0]);
+      DXDraw.Texto(pie, MargenX + 270, 0, kCreditos[1]);
+      DXDraw.Texto(pie, MargenX + 80, 465, kCreditos[2]);
+      if (TodosObjetos) {
+        TFuente poder = FuenteVerdana(12, ColorRGB(255, 0, 0));
+        poder.Negrita = true;
+        DXDraw.Texto(poder, 10, 450, "POWER UP!");
+      }
+    }
+    DXDraw.Flip();
+  }
+  if (VentanaMensaje() && VentanaMensaje()->Visible()) return true;
+
+  if (DXInput.States.any() && SkinMenu) {
+    SkinMenu->SaltarIntro();
+    if (!SkinMenu->MenuVisible()) DXInput.States.reset();
+  }
+  if (NuevoPulsado(isDown) || NuevoPulsado(isUp))
+    if (Sonido) Sonido->ReproducirSonido("MenuMover", 0);
+  if (NuevoPulsado(isDown)) ItemMenu = ItemMenu >= 5 ? 0 : ItemMenu + 1;
+  if (NuevoPulsado(isUp)) ItemMenu = ItemMenu <= 0 ? 5 : ItemMenu - 1;
+  if (NuevoPulsado(isButton1)) {
+    if (Sonido) Sonido->ReproducirSonido("MenuAceptar", 0);
+    switch (ItemMenu) {
+      case 5: Pantalla = pnCreditos; break;
+      case 4:
+        DXTimer.SetEnabled(false);
+        AbrirOpciones();
+        App.FijarPuntero(TAplicacion::TPuntero::Oculto);
+        ListarPerfiles();
+        ItemMenu = 0;
+        DXTimer.SetEnabled(true);
+        break;
+      case 0: Pantalla = pnEmpezar; break;
+      default:
+        // Joining, hosting and the web records come with online play.
+        MostrarMensaje(kAvisoSinOnline, "", Msg("b1"), "");
+        break;
+    }
+  }
+  // (The stage update checker is polled here once it exists.)
+  return true;
+}
+
+bool TF_Principal::PantallaEspera() {
+  Pantalla = pnActualizando;
+  if (!Minimizado && DXDraw.Inicializado()) {
+    DXDraw.Rellenar(0xFFFFFF);
+    if (TImagen* brumo = DXImageList.Find("DefSkinBrumo")) brumo->Draw(DXDraw, (DXDraw.Width() - 720) / 2 + 190, 130, 0);
+    DXDraw.Flip();
+  }
+  // (The update checker takes the game back to the menu when it is done;
+  // until it exists there is nothing to wait for.)
+  Pantalla = pnVolverMenu;
+  return true;
+}
+
+void TF_Principal::PantallaFinal(int paso) {
+  const int xoff = Truncar(DXSpriteEngine.WorldX);
+  if (!Minimizado && DXDraw.Inicializado() && SkinMenu) {
+    SkinMenu->DibujarSkin(xoff, paso);
+    SkinMenu->DibujarTextos(xoff, 0);
+    DXDraw.Flip();
+  }
+  if (SkinMenu && !SkinMenu->UltimoSegundo()) return;
+  // The ending is over: back to the menu skin, and on with the game.
+  FinalEnCurso = false;
+  CargarSkinMenu();
+  if (NumeroFase < 24) CargarFase("");
+  else CargarFase(" ");
+  if (!Minimizado && Servidor) ElegirFase();
+}
