@@ -293,6 +293,8 @@ void TAplicacion::ProcesarMensajes() {
     if (std::find(FTemporizadores.begin(), FTemporizadores.end(), t) == FTemporizadores.end()) continue;
     if (t->Enabled() && t->Faltan(ahora) <= 0) {
       t->Disparar(ahora);
+      // Every reader of the keyboard has seen this tick's short presses.
+      FTeclado.OlvidarRetenidas();
       if (FTerminado) return;
       ahora = FReloj.Ahora();
     }

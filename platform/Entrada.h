@@ -50,16 +50,27 @@ int VkDeTecla(SDL_Keycode tecla, SDL_Scancode escaneo);
 SDL_Keycode TeclaDeVk(int codigo);
 
 // Which keys are down, by virtual-key code; fed by the window's key events.
+// A key pressed and released between two ticks still counts as down once:
+// its press is kept until the loop forgets it after the next tick.
 class TTeclado {
 public:
-  bool Pulsada(int codigo) const { return codigo > 0 && codigo < 256 && FAbajo[static_cast<size_t>(codigo)]; }
-  void Fijar(int codigo, bool abajo) {
-    if (codigo > 0 && codigo < 256) FAbajo[static_cast<size_t>(codigo)] = abajo;
+  bool Pulsada(int codigo) const {
+    return codigo > 0 && codigo < 256 && (FAbajo[static_cast<size_t>(codigo)] || FRetenida[static_cast<size_t>(codigo)]);
   }
-  void SoltarTodo() { FAbajo.fill(false); }
+  void Fijar(int codigo, bool abajo) {
+    if (codigo <= 0 || codigo >= 256) return;
+    FAbajo[static_cast<size_t>(codigo)] = abajo;
+    if (abajo) FRetenida[static_cast<size_t>(codigo)] = true;
+  }
+  void OlvidarRetenidas() { FRetenida.fill(false); }
+  void SoltarTodo() {
+    FAbajo.fill(false);
+    FRetenida.fill(false);
+  }
 
 private:
   std::array<bool, 256> FAbajo{};
+  std::array<bool, 256> FRetenida{};
 };
 
 // Game controllers (and plain joysticks), numbered in the order they were

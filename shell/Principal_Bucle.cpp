@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "actors/Jugador.h"
+#include "actors/Perfil.h"
 #include "platform/Conversion.h"
 #include "platform/Texto.h"
 #include "shell/Mensaje.h"
@@ -71,8 +72,24 @@ bool TF_Principal::TickArranque() {
 }
 
 int TF_Principal::AbrirOpciones() {
-  // The options window comes with its own work; until then a first start,
-  // which has no profile yet, goes on to the menu as if it had been accepted.
+  // The options window comes with its own work. Until then a first start,
+  // which has no profile yet, gets two players to play with on one keyboard:
+  // JUGADOR1 on the arrows (jump Space, fire M) and JUGADOR2 on W A S D (jump
+  // Q, fire E), each also on its own game controller.
+  if (Perfiles.empty()) {
+    TPerfil uno;
+    uno.Nombre = "JUGADOR1";
+    TPerfil dos;
+    dos.Nombre = "JUGADOR2";
+    dos.TeclaArriba = 'W';
+    dos.TeclaAbajo = 'S';
+    dos.TeclaIzquierda = 'A';
+    dos.TeclaDerecha = 'D';
+    dos.TeclaSalto = 'Q';
+    dos.TeclaArma = 'E';
+    dos.IDJoystick = 1;
+    for (const TPerfil* p : {&uno, &dos}) EscribirPerfil(Rutas.Resolver("Jugadores\\" + p->Nombre + ".ini"), *p);
+  }
   return mr::Ok;
 }
 

@@ -258,6 +258,10 @@ TEST_F(Aplicacion, TecladoYDobleClic) {
   EXPECT_TRUE(App.Teclado().Pulsada('X'));
   Tecla(vk::Left, false);
   App.ProcesarMensajes();
+  // A release before any tick read the key still counts it as pressed once;
+  // after a tick it is up.
+  EXPECT_TRUE(App.Teclado().Pulsada(vk::Left));
+  App.Teclado().OlvidarRetenidas();
   EXPECT_FALSE(App.Teclado().Pulsada(vk::Left));
   EXPECT_TRUE(App.Teclado().Pulsada('X'));
   EventoVentana(SDL_WINDOWEVENT_FOCUS_LOST);  // keys released elsewhere never arrive

@@ -183,3 +183,17 @@ TEST_F(DXInputEstados, UnGuionSustituyeALosDispositivos) {
 }
 
 }  // namespace
+
+TEST(Teclado, UnaPulsacionCortaCuentaHastaElSiguienteTick) {
+  TTeclado t;
+  t.Fijar(vk::Return, true);
+  t.Fijar(vk::Return, false);  // released before any tick read it
+  EXPECT_TRUE(t.Pulsada(vk::Return));
+  t.OlvidarRetenidas();
+  EXPECT_FALSE(t.Pulsada(vk::Return));
+  t.Fijar('X', true);  // held: stays down after the tick forgets
+  t.OlvidarRetenidas();
+  EXPECT_TRUE(t.Pulsada('X'));
+  t.SoltarTodo();
+  EXPECT_FALSE(t.Pulsada('X'));
+}
