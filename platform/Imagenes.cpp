@@ -52,6 +52,42 @@ TImagen::TImagen(std::string nombre, SDL_Surface* superficie) : Name(std::move(n
     SDL_FreeSurface(FSuperficie);
     FSuperficie = s;
   }
+  FAncho = FSuperficie ? FSuperficie->w : 0;
+  FAlto = FSuperficie ? FSuperficie->h : 0;
+}
+
+std::unique_ptr<TImagen> TImagen::DesdePng(std::string nombre, std::string png, uint32_t colorFondo) {
+  // The PNG signature, then the IHDR chunk: width and height, big-endian.
+  static const unsigned char firma[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 24 || png.compare(0, 8, reinterpret_cast<const char*>(firma), 8) != 0 ||
+      png.compare(12, 4, "IHDR") != 0)
+    return nullptr;
+  // A complete PNG ends with its IEND chunk (no data, then the CRC); a cut
+  // file is refused here rather than drawing nothing later.
+  if (png.size() < 36 || png.compare(png.size() - 8, 4, "IEND") != 0) return nullptr;
+  auto be32 = [&](size_t i) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(png[i])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(png[i + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(png[i + 2])) << 8) | static_cast<uint8_t>(png[i + 3]);
+  };
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > 16384 || h > 16384) return nullptr;
+  auto img = std::unique_ptr<TImagen>(new TImagen(std::move(nombre), nullptr));
+  img->FAncho = static_cast<int>(w);
+  img->FAlto = static_cast<int>(h);
+  img->FPng = std::move(png);
+  img->FColorFondo = colorFondo;
+  return img;
+}
+
+SDL_Surface* TImagen::Superficie() const {
+  if (!FSuperficie && !FPng.empty()) {
+    std::string png;
+    png.swap(FPng);
+    FSuperficie = TDXImageList::CargarSuperficieMemoria(png, FColorFondo);
+    // A picture whose pixels do not decode is an empty one (it draws nothing).
+  }
+  return FSuperficie;
 }
 
 TImagen::~TImagen() {
@@ -59,8 +95,8 @@ TImagen::~TImagen() {
   if (FSuperficie) SDL_FreeSurface(FSuperficie);
 }
 
-int TImagen::Width() const { return FSuperficie ? FSuperficie->w : 0; }
-int TImagen::Height() const { return FSuperficie ? FSuperficie->h : 0; }
+int TImagen::Width() const { return (FSuperficie || !FPng.empty()) ? FAncho : 0; }
+int TImagen::Height() const { return (FSuperficie || !FPng.empty()) ? FAlto : 0; }
 
 int TImagen::Columnas() const {
   if (Width() <= 0) return 0;
@@ -86,6 +122,7 @@ SDL_Rect TImagen::RectPatron(int frame) const {
 }
 
 bool TImagen::Pixel(int x, int y, uint32_t& color) const {
+  Superficie();
   if (!FSuperficie || x < 0 || y < 0 || x >= FSuperficie->w || y >= FSuperficie->h) return false;
   auto* fila = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(FSuperficie->pixels) +
                                                  y * FSuperficie->pitch);
@@ -96,12 +133,15 @@ bool TImagen::Pixel(int x, int y, uint32_t& color) const {
 void TImagen::CambiarSuperficie(SDL_Surface* nueva) {
   LiberarTexturas();
   if (FSuperficie) SDL_FreeSurface(FSuperficie);
+  FPng.clear();
   FSuperficie = nueva;
   if (FSuperficie && FSuperficie->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(FSuperficie, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(FSuperficie);
     FSuperficie = s;
   }
+  FAncho = FSuperficie ? FSuperficie->w : 0;
+  FAlto = FSuperficie ? FSuperficie->h : 0;
 }
 
 void TImagen::LiberarTexturas() {
@@ -120,7 +160,7 @@ bool TImagen::MismoRenderer(TDXDraw& s) const {
 }
 
 SDL_Texture* TImagen::Textura(TDXDraw& s) {
-  if (!FSuperficie || !s.Renderer()) return nullptr;
+  if (!Superficie() || !s.Renderer()) return nullptr;
   bool mismo = MismoRenderer(s);
   if (FTextura && mismo && FColorTextura == TransparentColor && FTransparenteTextura == Transparent)
     return FTextura;
@@ -157,7 +197,7 @@ SDL_Texture* TImagen::Textura(TDXDraw& s) {
 // shadow pictures subtractive drawing is used for; black and the key colour
 // take nothing away. One texture per alpha step of 8.
 SDL_Texture* TImagen::TexturaResta(TDXDraw& s, int alpha) {
-  if (!FSuperficie || !s.Renderer()) return nullptr;
+  if (!Superficie() || !s.Renderer()) return nullptr;
   if (!MismoRenderer(s)) {
     LiberarTexturas();
     FVida = s.Vida();
@@ -242,7 +282,8 @@ void TImagen::Dibujar(TDXDraw& s, const SDL_Rect& destino, int frame, TMezcla me
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   switch (mezcla) {
     case TMezcla::Normal:
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      // A picture without a key colour is opaque: a plain copy is faster.
+      SDL_SetTextureBlendMode(t, Transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetTextureAlphaMod(t, 255);
       break;
     case TMezcla::Alpha:
@@ -322,13 +363,11 @@ bool TDXImageList::CargarDxg(const std::string& ruta, std::string* error) {
 }
 
 TImagen* TDXImageList::Anadir(const TEntradaDxg& e, std::string* error) {
-  std::string motivo;
-  SDL_Surface* s = CargarSuperficieMemoria(e.Png, e.Transparente ? e.ColorTransparente : 0, &motivo);
-  if (!s) {
-    if (error) *error = "picture " + e.Nombre + ": " + motivo;
+  auto img = TImagen::DesdePng(e.Nombre, e.Png, e.Transparente ? e.ColorTransparente : 0);
+  if (!img) {
+    if (error) *error = "picture " + e.Nombre + ": not a complete PNG picture";
     return nullptr;
   }
-  auto img = std::make_unique<TImagen>(e.Nombre, s);
   img->PatternWidth = e.AnchoPatron;
   img->PatternHeight = e.AltoPatron;
   img->SkipWidth = e.SaltoAncho;

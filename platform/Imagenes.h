@@ -20,6 +20,11 @@ struct TEntradaDxg;
 class TImagen {
 public:
   TImagen(std::string nombre, SDL_Surface* superficie);  // takes ownership
+  // A picture kept as PNG bytes and decoded the first time its pixels are
+  // needed (drawing, a pixel read); its size comes from the PNG header. Start-up
+  // then decodes only what it shows. Pixels with alpha below 128 take
+  // `colorFondo`. Returns none when the bytes are not a PNG.
+  static std::unique_ptr<TImagen> DesdePng(std::string nombre, std::string png, uint32_t colorFondo);
   ~TImagen();
   TImagen(const TImagen&) = delete;
   TImagen& operator=(const TImagen&) = delete;
@@ -43,7 +48,7 @@ public:
   SDL_Rect RectPatron(int frame) const;
 
   // CPU copy (ARGB8888, fully opaque; the key colour marks transparency).
-  SDL_Surface* Superficie() const { return FSuperficie; }
+  SDL_Surface* Superficie() const;
   // Pixel as 0x00BBGGRR; outside the picture gives false.
   bool Pixel(int x, int y, uint32_t& color) const;
   // Replaces the pixels (the picture was changed); textures are rebuilt.
@@ -71,7 +76,10 @@ private:
   SDL_Texture* Textura(TDXDraw& s);
   SDL_Texture* TexturaResta(TDXDraw& s, int alpha);
 
-  SDL_Surface* FSuperficie;
+  mutable SDL_Surface* FSuperficie;
+  mutable std::string FPng;      // not decoded yet
+  uint32_t FColorFondo = 0;
+  int FAncho = 0, FAlto = 0;
   SDL_Texture* FTextura = nullptr;
   std::weak_ptr<int> FVida;   // the renderer the textures belong to
   uint32_t FColorTextura = 0xFFFFFFFF;

@@ -98,8 +98,10 @@ TEST(Teclado, CodigosFueraDeRango) {
 class DXInputEstados : public ::testing::Test {
 protected:
   void SetUp() override { In.AsignacionesPorDefecto(); }
+  // One tick: read the states, then forget presses held over from before it.
   TEstados Leer() {
     In.Update();
+    Teclado.OlvidarRetenidas();
     return In.States;
   }
   static TEstados Con(std::initializer_list<TEstadoEntrada> es) {
