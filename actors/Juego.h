@@ -14,7 +14,12 @@
 
 class TJugador;
 class TEnemigo;
+class TMonstruo;
 class TDXInput;
+
+// Enemy ids run 0 .. kIdsEnemigo - 1 (the largest two-byte number of the
+// game messages is 62499).
+inline constexpr int kIdsEnemigo = 62500;
 
 class IJuego : public IPartida {
 public:
@@ -54,14 +59,26 @@ public:
   // Removes every enemy near a depth (a player takes a shortcut).
   virtual void LimpiarEnemigos(double profundidad) = 0;
   virtual std::vector<TEnemigo*>& ListaEnemigos() = 0;
+  // The living bosses in creation order; the first one holds the finish line.
+  virtual std::vector<TMonstruo*>& ListaMonstruos() = 0;
+  // The enemies by id (the id of the event they came from): kIdsEnemigo
+  // entries, none where no enemy of that id lives.
+  virtual std::vector<TEnemigo*>& TablaEnemigos() = 0;
 
   // ---- Network and records (nothing happens while playing alone)
   virtual bool JuegoOnline() = 0;
+  // Milliseconds since anything was last heard from the session's server (0
+  // on the server itself and while playing alone).
+  virtual int32_t SilencioServidor() = 0;
   // Queues a game message: to every send slot (todos) or the current one, by
   // UDP where possible (porUDP).
   virtual void AnadirALote(bool todos, const std::string& mensaje, bool porUDP) = 0;
   // The stage state to every peer (a player joined a loaded stage).
   virtual void EnviarEstadoFase() = 0;
+  // The stage clock gains `segundos` (extra time bought or picked up): on the
+  // server the clock moves and every peer is sent the stage state; elsewhere
+  // the server is asked for it (game message 15).
+  virtual void TiempoExtra(int segundos) = 0;
   // Takes a player out of the game (game over "5", fell out "2" ...): marks it
   // dead and drops it from the list; the engine frees it in its dead pass (the
   // player may be the one calling, from its own frame step).

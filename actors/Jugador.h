@@ -202,6 +202,9 @@ public:
   // one call per frame with the elapsed ms). The shop's module fills it; while
   // it is empty a player in the shop only waits there.
   static std::function<void(TJugador&, int)>& GanchoTienda();
+  // The game the player belongs to (what the shop's step plays its sounds,
+  // dice and extra time through).
+  IJuego& Partida() const { return Juego; }
 
   // ---- Values derived for a frame
   double VelocidadGiro() const;   // steering and walking speed, px per ms

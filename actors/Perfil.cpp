@@ -31,24 +31,27 @@ TPerfil LeerPerfil(const std::string& ruta) {
 
 bool EscribirPerfil(const std::string& ruta, const TPerfil& p) {
   TIniFile ini(ruta, 0600);
+  // A write refused on the way (the path is not a file that can be read)
+  // fails the save as much as a failed flush.
+  bool ok = true;
   {
     TIniFile::Lote lote(ini);
-    ini.WriteString(kPerfil, "Nombre", p.Nombre);
-    ini.WriteString(kPerfil, "Contrasenya", "");
-    ini.WriteString(kPerfil, "Pais", p.Pais);
-    ini.WriteBool(kPerfil, "SubirOffline", p.SubirOffline);
-    ini.WriteBool(kPerfil, "Teclado", p.Teclado);
-    ini.WriteBool(kPerfil, "Joystick", p.Joystick);
-    ini.WriteInteger(kPerfil, "IDJoystick", p.IDJoystick);
-    ini.WriteBool(kPerfil, "InvertirDireccion", p.InvertirDireccion);
-    ini.WriteInteger(kTeclas, "TeclaArriba", p.TeclaArriba);
-    ini.WriteInteger(kTeclas, "TeclaAbajo", p.TeclaAbajo);
-    ini.WriteInteger(kTeclas, "TeclaIzquierda", p.TeclaIzquierda);
-    ini.WriteInteger(kTeclas, "TeclaDerecha", p.TeclaDerecha);
-    ini.WriteInteger(kTeclas, "TeclaArma", p.TeclaArma);
-    ini.WriteInteger(kTeclas, "TeclaSalto", p.TeclaSalto);
-    ini.WriteInteger(kTeclas, "TeclaArmaJoy", p.TeclaArmaJoy);
-    ini.WriteInteger(kTeclas, "TeclaSaltoJoy", p.TeclaSaltoJoy);
+    ok = ini.WriteString(kPerfil, "Nombre", p.Nombre) && ok;
+    ok = ini.WriteString(kPerfil, "Contrasenya", "") && ok;
+    ok = ini.WriteString(kPerfil, "Pais", p.Pais) && ok;
+    ok = ini.WriteBool(kPerfil, "SubirOffline", p.SubirOffline) && ok;
+    ok = ini.WriteBool(kPerfil, "Teclado", p.Teclado) && ok;
+    ok = ini.WriteBool(kPerfil, "Joystick", p.Joystick) && ok;
+    ok = ini.WriteInteger(kPerfil, "IDJoystick", p.IDJoystick) && ok;
+    ok = ini.WriteBool(kPerfil, "InvertirDireccion", p.InvertirDireccion) && ok;
+    ok = ini.WriteInteger(kTeclas, "TeclaArriba", p.TeclaArriba) && ok;
+    ok = ini.WriteInteger(kTeclas, "TeclaAbajo", p.TeclaAbajo) && ok;
+    ok = ini.WriteInteger(kTeclas, "TeclaIzquierda", p.TeclaIzquierda) && ok;
+    ok = ini.WriteInteger(kTeclas, "TeclaDerecha", p.TeclaDerecha) && ok;
+    ok = ini.WriteInteger(kTeclas, "TeclaArma", p.TeclaArma) && ok;
+    ok = ini.WriteInteger(kTeclas, "TeclaSalto", p.TeclaSalto) && ok;
+    ok = ini.WriteInteger(kTeclas, "TeclaArmaJoy", p.TeclaArmaJoy) && ok;
+    ok = ini.WriteInteger(kTeclas, "TeclaSaltoJoy", p.TeclaSaltoJoy) && ok;
   }
-  return ini.UpdateFile();
+  return ini.UpdateFile() && ok;
 }

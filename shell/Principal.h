@@ -34,6 +34,7 @@
 
 class TF_Mensaje;
 class TF_Espera;
+class TF_ElegirMapa;
 class TVRXSonido;
 class IMezclador;
 class IJuego;
@@ -146,6 +147,9 @@ public:
   void QuitarJugador(int numero, const std::string& motivo);
   void AnadirLineaChat(const std::string& nombre, const std::string& texto);
   IJuego& Juego();
+  // A checksum of the game state: the players, the enemies, the stage clock
+  // and the events. A replay compares it.
+  uint64_t HuellaEstado() const;
 
   // ---- On-screen display (Principal_OSD.cpp)
   void DibujarFotograma(int paso);
@@ -286,6 +290,7 @@ public:
   std::vector<std::pair<std::string, std::string>> LineasChat;  // until the chat overlay exists
   // The window a stage is chosen in is shown (then the game keys leave it alone).
   bool SeleccionVisible = false;
+  TF_ElegirMapa* VentanaElegirMapa = nullptr;  // while ElegirFase shows it
   bool VerChat = true;                   // the chat view is on
 
   // Shared game state
@@ -293,6 +298,7 @@ public:
   std::vector<TJugador*> ListaJugadores;
   std::vector<TEnemigo*> ListaEnemigos;
   std::vector<TMonstruo*> ListaMonstruos;
+  std::vector<TEnemigo*> TablaEnemigos = std::vector<TEnemigo*>(kIdsEnemigo);  // by enemy id
   TJugador* JugadorEnfocado = nullptr;
   int JugadorPrincipal = 0;
   std::array<TJugador*, 9> JugadorEnHueco{};          // 1..8
@@ -335,5 +341,4 @@ private:
   std::unique_ptr<TF_Mensaje> FMensaje;
   std::unique_ptr<TF_Espera> FEspera;
   bool FDesmontado = false;
-  bool FPrimeraEleccion = false;
 };

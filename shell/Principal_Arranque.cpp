@@ -1,6 +1,8 @@
 // Start-up, tear-down, hiding and restoring the game.
 #include <sys/resource.h>
 
+#include "actors/Jugador.h"
+#include "actors/Tienda.h"
 #include "platform/Dialogo.h"
 #include "platform/Md5.h"
 #include "shell/Inicio.h"
@@ -119,6 +121,7 @@ bool TF_Principal::FormCreate() {
   // (The chat overlay and the stage update checker are created here once they exist.)
 
   CargarCatalogoFases();
+  TJugador::GanchoTienda() = tienda::Paso;
   InfoFaseActual = TVRXInfoMapa();
   InfoFaseActual.FechaActualizacion = TIniFile::AhoraDateTime();
 
@@ -207,7 +210,10 @@ void TF_Principal::AplicacionActivada() {
 }
 
 // Hiding: the window is iconified and the game goes quiet; restoring the
-// window (from the task bar) undoes it.
+// window (from the task bar) undoes it. The Windows build hides into a
+// notification-area icon, restored by clicking it, and tells a hidden player
+// about online events in balloons from that icon; nothing else depends on
+// them, so this build leaves icon and balloons out: the task bar serves.
 void TF_Principal::Minimizar() {
   Minimizado = true;
   if (Sonido) {

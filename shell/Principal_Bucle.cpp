@@ -2,10 +2,11 @@
 #include <algorithm>
 
 #include "actors/Jugador.h"
-#include "actors/Perfil.h"
 #include "platform/Conversion.h"
 #include "platform/Texto.h"
+#include "shell/ElegirMapa.h"
 #include "shell/Mensaje.h"
+#include "shell/Opciones.h"
 #include "shell/Principal.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
@@ -37,7 +38,10 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
     case pnActualizando: seguir = PantallaEspera(); break;
   }
   if (!seguir) return;
-  // (In the game screen the stage selection window is driven from here once it exists.)
+  // In the game screen, the stage selection window follows the keyboard and
+  // the controller, and scrolls its long texts.
+  if (Pantalla == pnJuego && VentanaElegirMapa && VentanaElegirMapa->Visible())
+    VentanaElegirMapa->ConducirDesdeEntrada(DXInput.States, EstadosPrevios, paso);
 
   if (ListaJugadores.empty() && !FaseActual.empty()) {
     TiempoSinJugadores += paso;
@@ -72,25 +76,17 @@ bool TF_Principal::TickArranque() {
 }
 
 int TF_Principal::AbrirOpciones() {
-  // The options window comes with its own work. Until then a first start,
-  // which has no profile yet, gets two players to play with on one keyboard:
-  // JUGADOR1 on the arrows (jump Space, fire M) and JUGADOR2 on W A S D (jump
-  // Q, fire E), each also on its own game controller.
-  if (Perfiles.empty()) {
-    TPerfil uno;
-    uno.Nombre = "JUGADOR1";
-    TPerfil dos;
-    dos.Nombre = "JUGADOR2";
-    dos.TeclaArriba = 'W';
-    dos.TeclaAbajo = 'S';
-    dos.TeclaIzquierda = 'A';
-    dos.TeclaDerecha = 'D';
-    dos.TeclaSalto = 'Q';
-    dos.TeclaArma = 'E';
-    dos.IDJoystick = 1;
-    for (const TPerfil* p : {&uno, &dos}) EscribirPerfil(Rutas.Resolver("Jugadores\\" + p->Nombre + ".ini"), *p);
+  if (App.Terminado()) return mr::Cancel;
+  int resultado = mr::Cancel;
+  {
+    TF_Opciones opciones(*this);
+    if (!App.Terminado()) resultado = opciones.ShowModal();
   }
-  return mr::Ok;
+  // Closing it hides the pointer again. Profiles may have been created,
+  // renamed or deleted, even when it was cancelled.
+  App.FijarPuntero(TAplicacion::TPuntero::Oculto);
+  if (!App.Terminado()) ListarPerfiles();
+  return resultado;
 }
 
 bool TF_Principal::TickVolverMenu() {
@@ -137,7 +133,6 @@ bool TF_Principal::TickEmpezar() {
   DXSpriteEngine.WorldX = MargenX - 40;
   DXSpriteEngine.WorldY = 0;
   Pantalla = pnJuego;
-  FPrimeraEleccion = true;
   ElegirFase();
   App.FijarPuntero(TAplicacion::TPuntero::Oculto);
   return true;

@@ -5,10 +5,12 @@
 #include "actors/Efectos.h"
 #include "actors/Enemigo.h"
 #include "actors/Jugador.h"
+#include "actors/Monstruo.h"
 #include "engine/VRXObjetos.h"
 #include "platform/Conversion.h"
 #include "platform/Navegador.h"
 #include "platform/Texto.h"
+#include "shell/ElegirMapa.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
 #include "skin/VRXSkin.h"
@@ -36,29 +38,41 @@ static int EntradaInicial(const std::vector<std::unique_ptr<TVRXInfoMapa>>& cata
 }
 
 int TF_Principal::ElegirFase() {
-  if (App.Terminado()) return mr::None;
+  if (App.Terminado() || VentanaElegirMapa) return mr::None;
+  App.FijarPuntero(TAplicacion::TPuntero::Flecha);
+  EmpezarMusica("MAPA", -1, 500);
   int resultado = mr::None;
-  const int entrada = EntradaInicial(Catalogo, IndiceFase, NumeroFase);
-  // (The stage selection window shows the catalogue here once it exists.)
-  // Until then the stage of the current level follows by itself; with it
-  // loaded, or no stage to go to, the player chooses to go on or to leave.
-  bool nueva = entrada >= 0 && entrada < static_cast<int>(Catalogo.size()) && entrada != IndiceFase &&
-               (Catalogo[static_cast<size_t>(entrada)]->Nivel == NumeroFase || Catalogo[static_cast<size_t>(entrada)]->Nivel <= 0) &&
-               !Catalogo[static_cast<size_t>(entrada)]->Pasada;
-  if (nueva) {
-    resultado = 4;
-    if (Servidor) CargarFase(Catalogo[static_cast<size_t>(entrada)]->Carpeta);
-  } else if (!FPrimeraEleccion) {
-    App.FijarPuntero(TAplicacion::TPuntero::Flecha);
-    int r = MostrarMensaje(Msg("m36"), Msg("b13"), "", Msg("b6"));
-    if (r == 3) {
-      resultado = 2;
-      SalirAlMenu();
+  std::string carpeta;
+  bool otra = false;
+  {
+    TF_ElegirMapa ventana(*this);
+    ventana.IndiceSeleccion = EntradaInicial(Catalogo, IndiceFase, NumeroFase);
+    VentanaElegirMapa = &ventana;
+    SeleccionVisible = true;
+    resultado = ventana.ShowModal();
+    SeleccionVisible = false;
+    VentanaElegirMapa = nullptr;
+    const int elegido = ventana.IndiceSeleccionado();
+    if (elegido >= 0) {
+      carpeta = Catalogo[static_cast<size_t>(elegido)]->Carpeta;
+      otra = elegido != IndiceFase;
     }
   }
-  FPrimeraEleccion = false;
+  // The key or button that closed the window must not act again in the game.
+  EstadosPrevios = DXInput.States;
+  if (App.Terminado()) return resultado;
+  if (Sonido) Sonido->DetenerMusica(1000);
+  if (resultado == rElegir::CargarMapa && otra) {
+    // (The choice is announced to the other computers here once there are online games.)
+    if (Servidor) CargarFase(carpeta);
+  } else if (resultado == rElegir::Salir) {
+    SalirAlMenu();
+  }
   App.FijarPuntero(TAplicacion::TPuntero::Oculto);
-  if (ListaJugadores.empty() && Pantalla == pnJuego) AnadirLineaChat("CPU", Msg("m97"));
+  if (ListaJugadores.empty() && Pantalla == pnJuego) {
+    AnadirLineaChat("CPU", Msg("m97"));
+    if (JuegoOnline) AnadirLineaChat("CPU", Msg("m111") + " " + NombreTecla(Teclas.Chat));
+  }
   return resultado;
 }
 
@@ -241,14 +255,10 @@ int TF_Principal::SiguientePuesto() const {
   return std::max(1, mayor + 1);
 }
 
-bool TF_Principal::PuedeTerminarFase() const {
-  // (A boss that is still alive, or fell less than 3 s ago, holds the finish
-  // line once there are bosses.)
-  return ListaMonstruos.empty();
-}
+bool TF_Principal::PuedeTerminarFase() const { return FaseTerminable(ListaMonstruos); }
 
 void TF_Principal::JugadorLlegaMeta(TJugador* jugador) {
-  const int a = ListaMonstruos.empty() ? 0 : (SegundosRestantes % 2 == 0 ? 2 : 1);
+  const int a = !HayJefesVivos(ListaMonstruos) ? 0 : (SegundosRestantes % 2 == 0 ? 2 : 1);
   if (jugador == JugadorEnfocado || a > 0) EmpezarMusica("META" + std::to_string(a), 0, 500);
   if (jugador) {
     jugador->FLlegado = true;

@@ -3,6 +3,7 @@
 #include "platform/Texto.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
+#include "skin/VRXSkin.h"
 
 namespace {
 
@@ -73,18 +74,30 @@ void TF_Principal::CargarIdioma(const std::string& nombre) {
   if (FMensaje)
     for (const auto& c : FMensaje->Controles())
       if (dynamic_cast<TLabel*>(c.get()) || dynamic_cast<TSpeedButton*>(c.get())) c->Font.Charset = charset;
-  // (The skin and the chat overlay take the new character set here once they exist.)
+  // The menu's entries follow the language at once.
+  if (SkinMenu) SkinMenu->CargarEtiquetas(charset, RutaIdioma(nombre));
+  // (The chat overlay takes the new character set here once it exists.)
 }
 
 bool TF_Principal::GuardarIdioma(const std::string& nombre) {
-  // The five windows whose captions live in the language file: each is read
-  // as its creation would read it from the current language file.
+  // The five windows whose captions live in the language file. A window that
+  // is open gives its current captions; one that is not is read as its
+  // creation would read it from the current language file.
   std::vector<TTablaMensajes::TSeccionGuardada> secciones;
   TIniFile actual(RutaIdioma(IdiomaSeleccionado().empty() ? nombre : IdiomaSeleccionado()));
   for (const auto& seccion : SeccionesVentanas()) {
     TTablaMensajes::TSeccionGuardada g;
     g.Seccion = seccion.Seccion;
     std::vector<std::string> textos = LeerCaptionsVentana(actual, seccion);
+    const std::string ventana = std::string("F_") + seccion.Seccion;
+    for (const TForma* f : App.Formas()) {
+      if (f->Name != ventana) continue;
+      for (size_t i = 0; i < seccion.Captions.size() && i < textos.size(); ++i) {
+        const TCaptionVentana& c = seccion.Captions[i];
+        if (const TControl* control = f->Control(c.Control)) textos[i] = c.Clave[0] == 'h' ? control->Hint : control->Caption();
+      }
+      break;
+    }
     for (size_t i = 0; i < seccion.Captions.size() && i < textos.size(); ++i)
       g.Textos.emplace_back(seccion.Captions[i].Clave, textos[i]);
     secciones.push_back(std::move(g));

@@ -1,7 +1,9 @@
 // The game as the actors see it (IJuego), players joining with F1..F8, the
 // focus player, and the chat lines the game writes.
 #include <algorithm>
+#include <cmath>
 
+#include "actors/Enemigo.h"
 #include "actors/Jugador.h"
 #include "actors/Juego.h"
 #include "platform/Texto.h"
@@ -47,9 +49,7 @@ public:
   bool EsServidor() override { return P.Servidor; }
   bool TiempoEnMarcha() override { return P.TiempoEnMarcha; }
   bool SeleccionVisible() override { return P.SeleccionVisible; }
-  void CrearEnemigo(TVRXEvento&) override {
-    // (Enemies are spawned here once the enemy kinds exist.)
-  }
+  void CrearEnemigo(TVRXEvento& evento) override { ::CrearEnemigo(*this, evento); }
 
   std::vector<TJugador*>& ListaJugadores() override { return P.ListaJugadores; }
   TJugador*& JugadorEnHueco(int numero) override {
@@ -84,16 +84,24 @@ public:
   void JugadorLlegaMeta(TJugador* jugador) override { P.JugadorLlegaMeta(jugador); }
   int SiguientePuesto() override { return P.SiguientePuesto(); }
   bool PuedeTerminarFase() override { return P.PuedeTerminarFase(); }
-  void LimpiarEnemigos(double) override {
-    // (Enemies near the depth are removed here once the enemy kinds exist.)
-  }
+  void LimpiarEnemigos(double profundidad) override { ::LimpiarEnemigos(*this, profundidad); }
   std::vector<TEnemigo*>& ListaEnemigos() override { return P.ListaEnemigos; }
+  std::vector<TMonstruo*>& ListaMonstruos() override { return P.ListaMonstruos; }
+  std::vector<TEnemigo*>& TablaEnemigos() override { return P.TablaEnemigos; }
 
   bool JuegoOnline() override { return P.JuegoOnline; }
+  int32_t SilencioServidor() override { return 0; }  // (the server's silence once there are online games)
   void AnadirALote(bool, const std::string&, bool) override {
     // (Messages travel once there are online games; alone there is nobody to tell.)
   }
   void EnviarEstadoFase() override {}
+  void TiempoExtra(int segundos) override {
+    if (P.Servidor) {
+      P.InicioTiempo += static_cast<uint32_t>(std::max(segundos, 0)) * 1000u;
+      EnviarEstadoFase();
+    }
+    // (A client asks the server with game message 15 once there are online games.)
+  }
   void QuitarJugador(int numero, const std::string& motivo) override { P.QuitarJugador(numero, motivo); }
   void ReiniciarTiempoOnline() override { P.TiempoOnline = 0; }
   void RecuperarMaster() override {
@@ -241,4 +249,33 @@ void TF_Principal::QuitarJugador(int numero, const std::string&) {
     if (JugadorEnHueco[static_cast<size_t>(std::clamp(numero, 0, 8))] == j) JugadorEnHueco[static_cast<size_t>(numero)] = nullptr;
     if (JugadorEnfocado == j) Juego().JugadorSeVa(j);
   }
+}
+
+uint64_t TF_Principal::HuellaEstado() const {
+  uint64_t h = 1469598103934665603ull;
+  auto mezclar = [&h](int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<uint8_t>(v >> (8 * i));
+      h *= 1099511628211ull;
+    }
+  };
+  auto redondo = [](double v) { return static_cast<int64_t>(std::llround(std::isfinite(v) ? v * 1000 : 0)); };
+  mezclar(NumeroFase);
+  mezclar(SegundosRestantes);
+  mezclar(TiempoEnMarcha);
+  mezclar(redondo(DXSpriteEngine.ProfundidadCamara));
+  mezclar(static_cast<int64_t>(ListaJugadores.size()));
+  for (const TJugador* j : ListaJugadores) mezclar(static_cast<int64_t>(j->Huella()));
+  mezclar(static_cast<int64_t>(ListaEnemigos.size()));
+  for (const TEnemigo* e : ListaEnemigos) {
+    mezclar(redondo(e->X));
+    mezclar(redondo(e->Y));
+    mezclar(redondo(e->Profundidad));
+  }
+  if (Mapa)
+    for (const auto& ev : Mapa->EventosEnemigos) {
+      mezclar(ev->Lanzados);
+      mezclar(ev->Vivo);
+    }
+  return h;
 }

@@ -3,8 +3,10 @@
 // panel, the stage title and the counters; and the music of the scene.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "actors/Jugador.h"
+#include "actors/Tienda.h"
 #include "engine/VRXObjetos.h"
 #include "platform/Conversion.h"
 #include "platform/Md5.h"
@@ -118,10 +120,16 @@ void TF_Principal::DibujarFotograma(int paso) {
   DXSpriteEngine.Draw();
   DibujarMarcador(paso);
 
-  if (foco && foco->FLocal && foco->FEnTienda && foco->FAnimacionTienda == 0 && !SeleccionVisible) {
-    // (The shop is drawn here once it exists.)
-    if (foco->FEnTragaperras) EmpezarMusica("TRAGAPERRAS");
-    else if (foco->FTiempoSalida == 0) EmpezarMusica("TIENDA" + std::to_string(std::clamp<int>(foco->FFactorPrecio, 0, 2)));
+  if (foco && foco->FLocal && foco->FEnTienda && foco->FAnimacionTienda == 0) {
+    try {
+      tienda::DibujarTienda(DXDraw, DXImageList, DXPFontsG, DXPFonts, Mensajes, *foco, Transparencias);
+    } catch (const std::exception&) {
+      // A drawing failure skips the shop for this frame.
+    }
+    if (!SeleccionVisible) {
+      if (foco->FEnTragaperras) EmpezarMusica("TRAGAPERRAS");
+      else if (foco->FTiempoSalida == 0) EmpezarMusica("TIENDA" + std::to_string(std::clamp<int>(foco->FFactorPrecio, 0, 2)));
+    }
   }
 
   const int xNumeros = MargenX + 256;

@@ -52,9 +52,10 @@ inline void CopiarDelPaquete(const std::string& destino, const std::vector<std::
   }
 }
 
-// What a program folder needs to start: the ending skins, the pictures and the fonts.
+// What a program folder needs to start: the ending skins, the pictures, the
+// fonts and the flags (the options window of a first start shows them).
 inline const std::vector<std::string>& PaqueteMinimo() {
-  static const std::vector<std::string> partes = {"Final1.skn", "Final2.skn", "Graficos", "Fonts", "Sonidos", "Musica", "Skins"};
+  static const std::vector<std::string> partes = {"Final1.skn", "Final2.skn", "Graficos", "Fonts", "Sonidos", "Musica", "Skins", "Paises"};
   return partes;
 }
 
@@ -106,10 +107,14 @@ public:
     App.reset();
   }
 
-  // The program entry's work, without its loop.
+  // The program entry's work, without its loop. A folder without profiles
+  // gets one, JUGADOR1 (a first start would open the options window at the
+  // first tick), unless ConPerfil is false.
   bool Arrancar() {
     TRutas rutas(Carpeta.Ruta());
     for (const char* c : kCarpetasPrograma) rutas.CrearCarpeta(c);
+    if (ConPerfil && rutas.ListarFicheros("Jugadores", "*.ini").empty())
+      EscribirFichero(Carpeta / "Jugadores/JUGADOR1.ini", "[Perfil]\r\nNombre=JUGADOR1\r\n");
     App = std::make_unique<TAplicacion>(Reloj);
     App->Fuentes().Registrar(rutas.Resolver("Fonts"));
     Principal = std::make_unique<TF_Principal>(*App, Entorno);
@@ -139,6 +144,7 @@ public:
   }
 
   CarpetaTemporal Carpeta;
+  bool ConPerfil = true;
   TEntornoJuego Entorno;
   TRelojManual Reloj;
   TMezcladorFalso Mezcla{Reloj};

@@ -23,6 +23,7 @@
 #include "actors/Enemigo.h"
 #include "actors/Juego.h"
 #include "actors/Jugador.h"
+#include "actors/Monstruo.h"
 #include "engine/VRXMapa.h"
 #include "engine/VRXObjetos.h"
 #include "platform/Entrada.h"
@@ -79,6 +80,53 @@ public:
     Mapa->TipoMapa = static_cast<int16_t>(tipoMapa);
     Mapa->LargoMapa = largo;
     return *Mapa;
+  }
+
+  // The stage's enemy definitions and pictures in the pack's frame layouts:
+  // kinds 1..23 (NHits 1) and bosses 1..3 (NHits 20; the stomper with cores 1
+  // and 2 on the road at x 160 and 480), four variants each, opaque pictures
+  // (variant A only: the others fall back to it), the stomper's shock wave
+  // and the enemy shadow.
+  void PrepararEnemigos() {
+    TVRXMapa& m = *Mapa;
+    struct TDisposicion {
+      int Ancho, Alto, Columnas, Filas;
+    };
+    static const TDisposicion enemigos[24] = {
+        {},           {64, 48, 4, 1}, {48, 48, 4, 4},  {72, 84, 4, 1},  {96, 72, 2, 3},  {48, 48, 4, 1},
+        {64, 56, 4, 1}, {56, 56, 4, 1}, {88, 64, 4, 1},  {64, 64, 2, 3},  {96, 64, 4, 1},  {48, 48, 4, 1},
+        {64, 64, 4, 1}, {64, 96, 4, 1}, {56, 48, 4, 1},  {64, 64, 2, 1},  {120, 80, 4, 1}, {48, 96, 4, 1},
+        {56, 56, 4, 1}, {56, 64, 4, 1}, {120, 72, 4, 1}, {120, 80, 2, 5}, {72, 72, 2, 2},  {56, 56, 2, 9}};
+    static const TDisposicion jefes[4] = {{}, {280, 200, 3, 4}, {240, 240, 8, 5}, {260, 160, 4, 5}};
+    // Every picture reads the same white pixels (they are only read), so that
+    // a zoo costs no large allocations.
+    static std::vector<uint32_t> blanco(1920 * 1200, pixeles::ArgbDeBgr(pixeles::kBlanco));
+    auto imagen = [&m](const std::string& nombre, const TDisposicion& d) {
+      const int w = d.Ancho * d.Columnas, h = d.Alto * d.Filas;
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(blanco.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+      auto img = std::make_unique<TImagen>(nombre, s);
+      img->PatternWidth = d.Ancho;
+      img->PatternHeight = d.Alto;
+      img->Transparent = false;
+      m.ImagenesEnemigos.Anadir(std::move(img));
+    };
+    m.InfoEnemigos.assign(24, {});
+    for (int k = 1; k <= 23; ++k) imagen("Enemy" + NumeroDosCifras(k) + "A", enemigos[k]);
+    m.InfoJefes.assign(4, {});
+    for (int k = 1; k <= 3; ++k) {
+      for (TVRXInfoBoss& d : m.InfoJefes[static_cast<size_t>(k)]) d.NHits = 20;
+      imagen("Boss_" + NumeroDosCifras(k) + "A", jefes[k]);
+    }
+    for (TVRXInfoBoss& d : m.InfoJefes[2]) {
+      d.Cores[1].Core = d.Cores[2].Core = true;
+      d.Cores[1].XCore = 160 - 40;
+      d.Cores[2].XCore = 480 - 40;
+      d.Cores[1].YCore = d.Cores[2].YCore = 380;
+    }
+    imagen("BosCo02A1", {80, 50, 5, 1});
+    imagen("BosCo02A2", {80, 50, 5, 1});
+    imagen("Bos2_02A", jefes[2]);
+    imagen("SombraEnemigo", {64, 16, 1, 1});
   }
 
   // A stage zone of `tipo` from block `inicio` to block `fin` (value `valor`).
@@ -178,7 +226,7 @@ public:
   bool EsServidor() override { return Servidor; }
   bool TiempoEnMarcha() override { return EnMarcha; }
   bool SeleccionVisible() override { return false; }
-  void CrearEnemigo(TVRXEvento&) override {}
+  void CrearEnemigo(TVRXEvento& e) override { ::CrearEnemigo(*this, e); }
 
   // ---- IJuego
   std::vector<TJugador*>& ListaJugadores() override { return Jugadores; }
@@ -212,14 +260,21 @@ public:
       if (j->FPuesto < 100) p = std::max<int>(p, j->FPuesto);
     return p + 1;
   }
-  bool PuedeTerminarFase() override { return FinPermitido; }
-  void LimpiarEnemigos(double profundidad) override { Limpiezas.push_back(profundidad); }
+  bool PuedeTerminarFase() override { return FinPermitido && FaseTerminable(Monstruos); }
+  void LimpiarEnemigos(double profundidad) override {
+    Limpiezas.push_back(profundidad);
+    ::LimpiarEnemigos(*this, profundidad);
+  }
   std::vector<TEnemigo*>& ListaEnemigos() override { return Enemigos; }
+  std::vector<TMonstruo*>& ListaMonstruos() override { return Monstruos; }
+  std::vector<TEnemigo*>& TablaEnemigos() override { return Tabla; }
   bool JuegoOnline() override { return Online; }
+  int32_t SilencioServidor() override { return Silencio; }
   void AnadirALote(bool todos, const std::string& mensaje, bool porUDP) override {
     Lotes.push_back(TLote{todos, mensaje, porUDP});
   }
   void EnviarEstadoFase() override { ++EstadosEnviados; }
+  void TiempoExtra(int segundos) override { SegundosExtra.push_back(segundos); }
   void QuitarJugador(int numero, const std::string& motivo) override {
     Quitados.emplace_back(numero, motivo);
     for (TJugador* j : std::vector<TJugador*>(Jugadores))
@@ -243,6 +298,9 @@ public:
   std::array<TJugador*, 9> Huecos{};
   TJugador* Enfocado = nullptr;
   std::vector<TEnemigo*> Enemigos;
+  std::vector<TMonstruo*> Monstruos;
+  std::vector<TEnemigo*> Tabla = std::vector<TEnemigo*>(kIdsEnemigo);
+  int32_t Silencio = 0;
   std::vector<TEstadoJugadorFase> Estados;
   std::array<TEstados, 9> FTeclas{};
   TTeclado Teclado;
@@ -266,6 +324,7 @@ public:
   std::vector<std::pair<std::string, std::string>> LineasChat;
   std::vector<TJugador*> Llegadas, Records, SeFueron;
   std::vector<double> Limpiezas;
+  std::vector<int> SegundosExtra;
   int TiemposIniciados = 0, EstadosEnviados = 0, TiempoOnlineReiniciado = 0, MasterRecuperado = 0;
 
   TDXImageList Imagenes;

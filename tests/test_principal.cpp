@@ -282,27 +282,27 @@ TEST(Bucle, CreditosCierranTrasDiezSegundosOConUnaTecla) {
   }
 }
 
-TEST(Bucle, SalirDelJuegoPreguntaYVuelveAlMenu) {
+TEST(Bucle, ElJuegoEmpiezaEligiendoFaseYSalirVuelveAlMenu) {
   JuegoPrueba j;
   ASSERT_TRUE(j.Arrancar());
   j.HastaElMenu();
   TF_Principal& p = *j.Principal;
-  p.DXInput.Fuente = [] {
-    TEstados e;
-    e[isButton1] = true;
-    return e;
-  };
-  j.Avanzar(15);  // button 1 newly pressed in the menu starts a game
-  p.DXInput.Fuente = nullptr;
-  EXPECT_EQ(p.Pantalla, pnEmpezar);
+  TEstados entrada;
+  p.DXInput.Fuente = [&] { return entrada; };
+  // A first press may only end the intro; a second one, newly pressed, starts a
+  // game and opens the stage selection window, whose exit key means "continuar".
+  j.ResponderCon(vk::Escape);
+  for (int i = 0; i < 4 && p.Pantalla == pnMenu; ++i) {
+    entrada[isButton1] = i % 2 == 0;
+    j.Avanzar(15);
+  }
   j.Avanzar(15);
-  EXPECT_EQ(p.Pantalla, pnJuego);
-  j.ResponderCon(vk::Return);  // "continuar"
-  p.FormKeyPress(27);
+  p.DXInput.Fuente = nullptr;
   EXPECT_EQ(j.VentanasAbiertas, 1);
   EXPECT_EQ(p.Pantalla, pnJuego);
-  j.ResponderCon(vk::Escape);  // "salir"
+  j.ResponderCon(vk::Return);  // the exit key in the game opens it again: "salir"
   p.FormKeyPress(27);
+  EXPECT_EQ(j.VentanasAbiertas, 2);
   EXPECT_EQ(p.Pantalla, pnVolverMenu);
   j.Avanzar(15);
   EXPECT_EQ(p.Pantalla, pnMenu);

@@ -18,6 +18,9 @@ void GenerarSkins(TPaquete& paquete);
 void CopiarTipografias(TPaquete& paquete);
 void GenerarJugadores(TPaquete& paquete);  // players "Jugador1".."Jugador8", their effects, "Espacio*", "Atajo*"
 void GenerarEnemigos(TPaquete& paquete);  // "Enemigos/enemigos.dxg" and "Enemigos/Enemigos.ini"
+void GenerarTienda(TPaquete& paquete);  // shop and slot machine pictures "Tienda*", the goods' icons "Objetos"
+void GenerarOSD(TPaquete& paquete);  // panel, medals, credits, "DefSkinBrumo"; the title skin's art "Skins/Default/*.png"
+void GenerarVentanas(TPaquete& paquete);  // window pictures "Ventana*", flags "Paises/*.gif", the Spanish language file
 void GenerarFases(TPaquete& paquete);  // stage packages "Mapas/<Folder>/" from content/fases/*.txt; after the music
 
 // What a sound or music file holds, for the sound report.

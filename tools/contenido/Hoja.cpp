@@ -10,6 +10,7 @@
 #include "tools/contenido/Fases.h"
 #include "tools/contenido/Jugadores.h"
 #include "tools/contenido/Lienzo.h"
+#include "tools/contenido/OSD.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -158,6 +159,15 @@ void DibujarHojaDeContactos(const fs::path& carpetaJuego, const fs::path& destin
     p.anchoPatron = Ancho(decimo.get());
     p.altoPatron = Alto(decimo.get());
     p.imagen = std::move(decimo);
+    piezas.push_back(std::move(p));
+  }
+  // The pictures the title skin loads by path.
+  for (osd::TImagenTitulo& t : osd::ImagenesDelTitulo(carpetaJuego)) {
+    Pieza p;
+    p.titulo = t.titulo;
+    p.anchoPatron = t.anchoCuadro;
+    p.altoPatron = t.altoCuadro;
+    p.imagen = std::move(t.imagen);
     piezas.push_back(std::move(p));
   }
   // The pictures of the stage packages.

@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
     GenerarSkins(paquete);
     GenerarJugadores(paquete);
     GenerarEnemigos(paquete);
+    GenerarTienda(paquete);
+    GenerarOSD(paquete);
+    GenerarVentanas(paquete);
     std::vector<TMedidaAudio> medidas;
     const bool medir = informeSonido || !espectros.empty();
     GenerarSonidos(paquete, medir ? &medidas : nullptr, !espectros.empty());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/Jugador.h"
 #include "engine/VRXMapa.h"
 #include "engine/VRXObjetos.h"
 #include "platform/Ini.h"
@@ -17,6 +18,7 @@
 #include "platform/Sprites.h"
 #include "platform/Superficie.h"
 #include "platform/Texto.h"
+#include "shell/Recorrido.h"
 
 namespace {
 
@@ -36,6 +38,14 @@ const char* const kAyuda =
     "                 place (an archive is checked on a temporary copy).\n"
     "  fix-crc PATH   write the digest into Info.ini [Configuracion] CRC of a stage\n"
     "                 folder (not an archive).\n"
+    "  play PATH --autopilot [--invulnerable] [--seed N]\n"
+    "                 race the stage with the real game logic, headless, at fixed\n"
+    "                 15 ms ticks, one player driven by the autopilot. Stops when\n"
+    "                 the stage is finished, the player has lost every life, or\n"
+    "                 the stage clock runs out. The last line is one JSON object:\n"
+    "                 {\"finished\": …, \"stage_ms\": …, \"score\": …,\n"
+    "                 \"deaths\": …, \"checksum\": …}; exit 0 when finished.\n"
+    "                 The stage and the program folder are not changed.\n"
     "\n"
     "Options:\n"
     "  --programa DIR  the program folder whose \"Enemigos\" folder holds the\n"
@@ -229,16 +239,60 @@ int FixCrc(const std::string& ruta) {
   return 0;
 }
 
+int Play(const std::string& ruta, const std::string& programa, bool invulnerable, uint64_t semilla) {
+  // Headless: no window and no sound device are needed.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  TOpcionesRecorrido o;
+  o.CarpetaPrograma = programa;
+  o.Fase = ruta;
+  o.Invulnerable = invulnerable;
+  o.Semilla = semilla;
+  TRecorrido recorrido(o);
+  std::string error;
+  if (!recorrido.Preparar(&error)) {
+    std::fprintf(stderr, "frelkin-stage: %s\n", error.c_str());
+    return 1;
+  }
+  TAutopiloto piloto;
+  TResultadoRecorrido r = recorrido.Jugar([&piloto](TRecorrido& rec) {
+    TJugador* j = rec.Jugador();
+    return j ? piloto.Decidir(rec.Principal(), *j) : TEstados();
+  });
+  std::printf("%s\n", r.Json().c_str());
+  return r.Terminado ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string programa = rutas::CarpetaEjecutable();
   std::vector<std::string> argumentos;
+  bool autopiloto = false, invulnerable = false;
+  uint64_t semilla = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::fputs(kAyuda, stdout);
       return 0;
+    }
+    if (a == "--autopilot") {
+      autopiloto = true;
+      continue;
+    }
+    if (a == "--invulnerable") {
+      invulnerable = true;
+      continue;
+    }
+    if (a == "--seed") {
+      int64_t n = i + 1 < argc ? texto::StrToInt64Def(argv[i + 1], -1) : -1;
+      if (n < 0) {
+        std::fputs(kAyuda, stderr);
+        return 2;
+      }
+      semilla = static_cast<uint64_t>(n);
+      ++i;
+      continue;
     }
     if (a == "--programa") {
       if (i + 1 >= argc) {
@@ -259,6 +313,13 @@ int main(int argc, char** argv) {
   if (orden == "digest") return Digest(ruta);
   if (orden == "check") return Check(ruta, programa);
   if (orden == "fix-crc") return FixCrc(ruta);
+  if (orden == "play") {
+    if (!autopiloto) {
+      std::fputs("frelkin-stage: play needs --autopilot (the only driver there is)\n", stderr);
+      return 2;
+    }
+    return Play(ruta, programa, invulnerable, semilla);
+  }
   std::fprintf(stderr, "frelkin-stage: unknown command \"%s\"\n\n", orden.c_str());
   std::fputs(kAyuda, stderr);
   return 2;
