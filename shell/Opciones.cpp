@@ -14,6 +14,7 @@
 #include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "shell/Principal.h"
+#include "shell/ServiciosOpciones.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
 
@@ -374,7 +375,7 @@ TF_Opciones::TF_Opciones(TF_Principal& principal) : TForma(principal.App, "F_Opc
   bcb_Prioridad->Checked = FPrincipal.Prioridad;
 
   bcb_Panoramico->Checked = FPrincipal.Panoramico;
-  if (!FPrincipal.ModoPanoramicoDisponible) Desactivar(bcb_Panoramico);
+  if (!FPrincipal.ModoPanoramicoDisponible) Desactivar(bcb_Panoramico, l_Panoramico);
 
   bcb_do3D->Checked = FPrincipal.DXDraw.Opciones.Do3D;
   bcb_Alpha->Checked = FPrincipal.CanalAlpha == 1;
@@ -382,10 +383,8 @@ TF_Opciones::TF_Opciones(TF_Principal& principal) : TForma(principal.App, "F_Opc
   bcb_VTransparentes->Checked = FPrincipal.VTransparentes;
   e_Puerto->SetText(std::to_string(FPrincipal.Puerto));
 
-  // (The network engine's UDP mode shows here once there are online games;
-  // until then no session is open, so the box stays off and disabled.)
-  bcb_Udp->Checked = false;
-  if (!(FPrincipal.JuegoOnline && FPrincipal.Servidor)) Desactivar(bcb_Udp);
+  bcb_Udp->Checked = Servicios().ModoUDP();
+  if (!Servicios().SesionServidor()) Desactivar(bcb_Udp, l_Udp);
 
   const auto& idiomas = FPrincipal.Idiomas;
   for (size_t i = 1; i <= 9; ++i) {
@@ -409,6 +408,11 @@ std::string TF_Opciones::RutaPerfil(const std::string& nombre) const {
   return FPrincipal.Rutas.Resolver("Jugadores\\" + nombre + ".ini");
 }
 
+TServiciosOpciones& TF_Opciones::Servicios() const {
+  static TServiciosOpciones ninguno;  // no session, no web services
+  return FPrincipal.ServiciosOpciones ? *FPrincipal.ServiciosOpciones : ninguno;
+}
+
 int TF_Opciones::IndicePerfil(const std::string& nombre) const {
   const auto& items = cb_Jugadores->Items;
   auto it = std::find(items.begin(), items.end(), texto::MayusculasAscii(nombre));
@@ -417,8 +421,10 @@ int TF_Opciones::IndicePerfil(const std::string& nombre) const {
 
 void TF_Opciones::Aviso(const std::string& texto) { FPrincipal.MostrarMensaje(texto, "", FPrincipal.Msg("b1"), ""); }
 
-void TF_Opciones::Desactivar(TBitCheckBox* casilla) {
+void TF_Opciones::Desactivar(TBitCheckBox* casilla, TLabel* etiqueta) {
   casilla->Enabled = false;
+  // Its caption turns grey too, so that it does not look clickable.
+  etiqueta->Font.Color = kGris;
   if (!casilla->ImagenDesmarcada) return;
   if (!FDesmarcadaGris) {
     SDL_Surface* gris = ConvertirAGris(casilla->ImagenDesmarcada->Superficie());
@@ -687,7 +693,7 @@ void TF_Opciones::bcb_MusicaClick() {
 }
 
 void TF_Opciones::bcb_UdpClick() {
-  // (The network engine switches its UDP mode here once there are online games.)
+  if (bcb_Udp->Enabled) Servicios().ActivarUDP(bcb_Udp->Checked);
 }
 
 void TF_Opciones::i_BanderaClick(int n) {
@@ -702,9 +708,8 @@ void TF_Opciones::i_BanderaClick(int n) {
 }
 
 void TF_Opciones::sb_RegistrarseClick() {
-  // The registration page opens in the game's browser window once there are
-  // web services; until then the player is told.
-  Aviso(kSinServiciosOnline);
+  if (Servicios().Web()) Servicios().AbrirRegistro();
+  else Aviso(kSinServiciosOnline);
 }
 
 void TF_Opciones::sb_CambiarClick() {
@@ -722,7 +727,13 @@ void TF_Opciones::sb_CambiarClick() {
     Enfocar(e_Confirmar);
     return;
   }
-  Aviso(kSinServiciosOnline);
+  if (!Servicios().Web()) {
+    Aviso(kSinServiciosOnline);
+    return;
+  }
+  // The new password is remembered on saving, when the box is ticked.
+  if (Servicios().CambiarContrasenya(e_Nombre->Text, e_Contrasenya->Text, e_Nueva->Text))
+    e_Contrasenya->SetText(e_Nueva->Text);
 }
 
 void TF_Opciones::sb_GuardarClick() {

@@ -20,6 +20,7 @@
 
 class TF_Principal;
 class TImagen;
+class TServiciosOpciones;
 
 // Online passwords the player asked to remember. They are kept for the
 // running program only, by profile name (upper case), and never written to a
@@ -186,7 +187,8 @@ private:
   void CargarBandera(TImage* destino, const std::string& codigo);
   std::string CodigoPais(std::string codigo) const;
   void Aviso(const std::string& texto);
-  void Desactivar(TBitCheckBox* caja);
+  void Desactivar(TBitCheckBox* casilla, TLabel* etiqueta);
   int IndicePerfil(const std::string& nombre) const;
   std::string RutaPerfil(const std::string& nombre) const;
+  TServiciosOpciones& Servicios() const;
 };

@@ -35,6 +35,7 @@
 class TF_Mensaje;
 class TF_Espera;
 class TF_ElegirMapa;
+class TServiciosOpciones;
 class TVRXSonido;
 class IMezclador;
 class IJuego;
@@ -291,6 +292,9 @@ public:
   // The window a stage is chosen in is shown (then the game keys leave it alone).
   bool SeleccionVisible = false;
   TF_ElegirMapa* VentanaElegirMapa = nullptr;  // while ElegirFase shows it
+  // What the options window asks of online play and the web (not owned);
+  // none: no session and no web services.
+  TServiciosOpciones* ServiciosOpciones = nullptr;
   bool VerChat = true;                   // the chat view is on
 
   // Shared game state

@@ -1,15 +1,19 @@
 // The stage selection window: its index arithmetic (keyboard, controller and
 // page buttons), the marks of each slot, the "cargar mapa" rules, the marquee,
 // the whole choice driven through the game's ticks, and its pictures.
+#include <cstring>
 #include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "actors/Perfil.h"
 #include "platform/Dxg.h"
 #include "platform/Texto.h"
 #include "shell/ElegirMapa.h"
 #include "shell/Mensaje.h"
+#include "shell/Opciones.h"
+#include "sound/VRXSonido.h"
 #include "tests/Ayudas.h"
 #include "tests/FasesPrueba.h"
 
@@ -268,6 +272,27 @@ TEST_F(VentanaFases, PulsacionesYDobleClic) {
   j.App->AlAbrirModal = nullptr;
 }
 
+// The hide button goes on with the game and hides it: iconified and quiet
+// until the window is restored.
+TEST_F(VentanaFases, ElBotonDeOcultar) {
+  std::vector<std::unique_ptr<TVRXInfoMapa>> e;
+  e.push_back(Entrada("Cero", 0));
+  Preparar(std::move(e));
+  TVRXSonido& sonido = *P().Sonido;
+  ASSERT_TRUE(sonido.SonidosOn());
+  const bool musica = sonido.MusicaOn();
+  v->sb_Minimizar->Click();
+  EXPECT_EQ(v->ModalResult, rElegir::Continuar);
+  EXPECT_TRUE(P().Minimizado);
+  EXPECT_FALSE(sonido.SonidosOn());
+  EXPECT_FALSE(sonido.MusicaOn());
+  P().Restaurar();
+  EXPECT_FALSE(P().Minimizado);
+  EXPECT_TRUE(sonido.SonidosOn());
+  EXPECT_EQ(sonido.MusicaOn(), musica);
+  EXPECT_TRUE(sonido.SonidosElegidos());  // the player's choice never changed
+}
+
 TEST_F(VentanaFases, LosTextosLargosSeDesplazan) {
   std::vector<std::unique_ptr<TVRXInfoMapa>> e;
   e.push_back(Entrada("Corta", 1));
@@ -350,6 +375,97 @@ TEST(ElegirFase, ElMandoEligeYLaFaseSeCarga) {
   // No player yet: the game says how to join.
   ASSERT_FALSE(p.LineasChat.empty());
   EXPECT_EQ(p.LineasChat.back().second, p.Msg("m97"));
+}
+
+namespace {
+
+// What a person does, as the window system delivers it.
+void Clic(const TForma& f, const TControl* c) {
+  SDL_Event e{};
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.clicks = 1;
+  e.button.x = f.Left + c->Left + c->Width / 2;
+  e.button.y = f.Top + c->Top + c->Height / 2;
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+// A key that types `texto` (down, the text, up).
+void Teclear(int codigoVk, const char* texto) {
+  SDL_Event e = EventoTecla(codigoVk, true);
+  SDL_PushEvent(&e);
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  std::strncpy(t.text.text, texto, sizeof t.text.text - 1);
+  SDL_PushEvent(&t);
+  e = EventoTecla(codigoVk, false);
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+// A first start from a fresh folder, with the mouse and the keyboard only: the
+// options window makes a profile, the menu starts a game, the stage selection
+// window loads the stage clicked, and the new profile joins with F1.
+TEST(ElegirFase, UnaPrimeraPartidaConRatonYTeclado) {
+  JuegoPrueba j;
+  j.ConPerfil = false;
+  fases::CrearEnemigosJuego(j.Carpeta.Ruta());
+  fases::CrearFase(j.Carpeta / "Mapas/Beta", "Beta", 0);
+  fases::CrearFase(j.Carpeta / "Mapas/Alfa", "Alfa", 1);
+  fases::FijarCrc(j.Carpeta / "Mapas/Beta");
+  fases::FijarCrc(j.Carpeta / "Mapas/Alfa");
+  ASSERT_TRUE(j.Arrancar());
+  TF_Principal& p = *j.Principal;
+  std::vector<std::string> abiertas;
+  j.App->AlAbrirModal = [&](TForma& f) {
+    abiertas.push_back(f.Name);
+    if (auto* o = dynamic_cast<TF_Opciones*>(&f)) {
+      Clic(*o, o->e_Nombre);
+      for (char c : std::string("ana")) Teclear(c - 'a' + 'A', std::string(1, c).c_str());
+      PulsarTecla(vk::Return);  // leaves the name box: the profile is made
+      Clic(*o, o->bcb_Invertir);
+      Clic(*o, o->e_Arriba);
+      Teclear('W', "w");  // up is W now, and the focus moves on to "down"
+      Teclear('S', "s");
+      Clic(*o, o->sb_Guardar);
+    } else if (auto* v = dynamic_cast<TF_ElegirMapa*>(&f)) {
+      Clic(*v, v->i_Mapa[1]);  // Beta, level 0; the window offers Alfa
+      PulsarTecla(vk::Space);  // "cargar mapa"
+    } else {
+      PulsarTecla(vk::Return);
+    }
+  };
+  j.Avanzar(1000);  // the first tick opens the options window
+  ASSERT_EQ(p.Perfiles, std::vector<std::string>{"ANA"});
+  const TPerfil ana = LeerPerfil(j.Carpeta / "Jugadores/ANA.ini");
+  EXPECT_EQ(ana.Nombre, "ana");
+  EXPECT_TRUE(ana.InvertirDireccion);
+  EXPECT_EQ(ana.TeclaArriba, 'W');
+  EXPECT_EQ(ana.TeclaAbajo, 'S');
+  j.HastaElMenu();
+  ASSERT_EQ(p.Pantalla, pnMenu);
+
+  // The menu's first entry, a game alone (the first press may only skip the
+  // title's intro).
+  for (int i = 0; i < 4 && p.FaseActual.empty(); ++i) {
+    PulsarTecla(vk::Return);
+    for (int k = 0; k < 3 && p.FaseActual.empty(); ++k) j.Avanzar(15);
+  }
+  EXPECT_EQ(abiertas, (std::vector<std::string>{"F_Opciones", "F_ElegirMapa"}));
+  EXPECT_EQ(p.Pantalla, pnJuego);
+  EXPECT_EQ(p.FaseActual, "BETA");
+  ASSERT_NE(p.Mapa, nullptr);
+
+  PulsarTecla(vk::F1);
+  for (int i = 0; i < 40 && p.ListaJugadores.empty(); ++i) j.Avanzar(100);
+  ASSERT_EQ(p.ListaJugadores.size(), 1u);
+  EXPECT_EQ(p.JugadorEnfocado, p.ListaJugadores[0]);
+  j.App->AlAbrirModal = nullptr;
 }
 
 TEST(ElegirFase, ImagenesDeLasVentanas) {

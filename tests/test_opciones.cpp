@@ -13,6 +13,7 @@
 #include "platform/Imagenes.h"
 #include "shell/Mensaje.h"
 #include "shell/Opciones.h"
+#include "shell/ServiciosOpciones.h"
 #include "tests/Ayudas.h"
 
 using namespace pruebas;
@@ -265,8 +266,91 @@ TEST_F(Opciones, ComprobacionDeLasCajasDeNumeros) {
   EXPECT_FALSE(o->bcb_Panoramico->Enabled);
   EXPECT_FALSE(o->bcb_Udp->Enabled);
   EXPECT_TRUE(o->bcb_Subir->Enabled);
+  EXPECT_EQ(o->l_Udp->Font.Color, 0x808080u);
+  EXPECT_NE(o->l_Subir->Font.Color, 0x808080u);
   ASSERT_NE(o->bcb_Panoramico->ImagenDesmarcada, nullptr);
   EXPECT_NE(o->bcb_Panoramico->ImagenDesmarcada, o->bcb_Subir->ImagenDesmarcada);
+}
+
+namespace {
+
+// Online play and the web services as the options window sees them.
+class ServiciosPrueba : public TServiciosOpciones {
+public:
+  bool SesionServidor() const override { return true; }
+  bool ModoUDP() const override { return Udp; }
+  void ActivarUDP(bool activo) override { Udp = activo; }
+  bool Web() const override { return true; }
+  void AbrirRegistro() override { ++Registros; }
+  bool CambiarContrasenya(const std::string& nombre, const std::string& actual, const std::string& nueva) override {
+    Cambios.push_back(nombre + "|" + actual + "|" + nueva);
+    return true;
+  }
+  bool Udp = true;
+  int Registros = 0;
+  std::vector<std::string> Cambios;
+};
+
+}  // namespace
+
+TEST_F(Opciones, LaCuentaOnlineYElModoUdp) {
+  Preparar();
+  Abrir();
+  // The password change checks its boxes first, in this order.
+  const struct {
+    const char *Nombre, *Actual, *Nueva, *Confirmar, *Mensaje;
+    TEdit* TF_Opciones::*Foco;
+  } casos[] = {
+      {"", "a", "b", "b", "m2", &TF_Opciones::e_Nombre},
+      {"ana", "", "b", "b", "m3", &TF_Opciones::e_Contrasenya},
+      {"ana", "a", "", "", "m4", &TF_Opciones::e_Nueva},
+      {"ana", "a", "b", "c", "m5", &TF_Opciones::e_Confirmar},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Mensaje);
+    Mensajes.clear();
+    o->e_Nombre->SetText(c.Nombre);
+    o->e_Contrasenya->SetText(c.Actual);
+    o->e_Nueva->SetText(c.Nueva);
+    o->e_Confirmar->SetText(c.Confirmar);
+    o->sb_CambiarClick();
+    ASSERT_EQ(Mensajes.size(), 1u);
+    EXPECT_EQ(Mensajes[0], P().Msg(c.Mensaje));
+    EXPECT_EQ(o->Foco(), (*o).*c.Foco);
+  }
+  // Without web services both actions say so and change nothing.
+  o->e_Confirmar->SetText("b");
+  for (TSpeedButton* b : {o->sb_Cambiar, o->sb_Registrarse}) {
+    Mensajes.clear();
+    b->Click();
+    ASSERT_EQ(Mensajes.size(), 1u) << b->Name;
+    EXPECT_NE(Mensajes[0].find("online"), std::string::npos);
+  }
+  EXPECT_EQ(o->e_Contrasenya->Text, "a");
+  EXPECT_FALSE(o->bcb_Udp->Enabled);
+
+  // With them: the UDP box follows the session and switches at once; the
+  // registration page opens; a changed password replaces the old one.
+  ServiciosPrueba servicios;
+  P().ServiciosOpciones = &servicios;
+  Abrir();
+  EXPECT_TRUE(o->bcb_Udp->Enabled);
+  EXPECT_TRUE(o->bcb_Udp->Checked);
+  o->bcb_Udp->SetChecked(false);
+  o->bcb_UdpClick();
+  EXPECT_FALSE(servicios.Udp);
+  Mensajes.clear();
+  o->sb_RegistrarseClick();
+  EXPECT_EQ(servicios.Registros, 1);
+  o->e_Nombre->SetText("ana");
+  o->e_Contrasenya->SetText("vieja");
+  o->e_Nueva->SetText("nueva");
+  o->e_Confirmar->SetText("nueva");
+  o->sb_CambiarClick();
+  EXPECT_EQ(servicios.Cambios, std::vector<std::string>{"ana|vieja|nueva"});
+  EXPECT_EQ(o->e_Contrasenya->Text, "nueva");
+  EXPECT_TRUE(Mensajes.empty());
+  P().ServiciosOpciones = nullptr;
 }
 
 // Saving (true) or cancelling (false) the same edits.
@@ -374,6 +458,49 @@ TEST_F(Opciones, LasBanderasCambianElIdiomaAlMomento) {
   o->sb_GuardarClick();
   EXPECT_EQ(o->ModalResult, mr::Ok);
   EXPECT_EQ(TIniFile(j.Carpeta / kFicheroConfiguracion).ReadString("Configuracion", "Idioma", ""), "english");
+}
+
+// What is saved comes back in the next run: the language, the volumes and
+// switches from the settings file, the keys from the profile.
+TEST_F(Opciones, LoGuardadoVuelveEnLaSiguientePartida) {
+  EscribirFichero(j.Carpeta / "Lenguajes/english.lng",
+                  "[Idioma]\r\nCharSet=ANSI_CHARSET\r\nBandera=gb\r\n[Botones]\r\nb1=ok@\r\n");
+  Preparar();
+  int ingles = 0;
+  for (size_t i = 0; i < P().Idiomas.size(); ++i)
+    if (P().Idiomas[i] == "english") ingles = static_cast<int>(i) + 1;
+  ASSERT_GT(ingles, 0);
+  Abrir();
+  o->i_BanderaClick(ingles);
+  o->e_Volumen->SetText("040");
+  o->e_Musica->SetText("070");
+  o->bcb_Sonidos->Checked = false;
+  o->Enfocar(o->e_Derecha);
+  o->TeclaAbajo('D', 0);
+  o->sb_GuardarClick();
+  ASSERT_EQ(o->ModalResult, mr::Ok);
+  o.reset();
+
+  // The next run, in the same folder.
+  j.Principal->FormClose();
+  j.Principal.reset();
+  j.App.reset();
+  ASSERT_TRUE(j.Arrancar());
+  j.HastaElMenu();
+  Responder(vk::Return);
+  TF_Principal& p = P();
+  EXPECT_EQ(p.IdiomaSeleccionado(), "english");
+  EXPECT_EQ(p.Msg("b1"), "ok");
+  ASSERT_NE(p.Sonido, nullptr);
+  EXPECT_EQ(p.Sonido->VolumenSonidosPorcentaje(), 40);
+  EXPECT_EQ(p.Sonido->VolumenMusicaPorcentaje(), 70);
+  EXPECT_FALSE(p.Sonido->SonidosElegidos());
+  Abrir();
+  EXPECT_EQ(o->e_Volumen->Text, "040");
+  EXPECT_EQ(o->e_Musica->Text, "070");
+  EXPECT_FALSE(o->bcb_Sonidos->Checked);
+  EXPECT_EQ(o->FTeclas[TF_Opciones::kDerecha], 'D');
+  EXPECT_EQ(o->e_Derecha->Text, "D");
 }
 
 TEST(PrimerArranque, SinPerfilesSeAbrenLasOpciones) {
