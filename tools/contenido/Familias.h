@@ -19,7 +19,7 @@ void CopiarTipografias(TPaquete& paquete);
 void GenerarJugadores(TPaquete& paquete);  // players "Jugador1".."Jugador8", their effects, "Espacio*", "Atajo*"
 void GenerarEnemigos(TPaquete& paquete);  // "Enemigos/enemigos.dxg" and "Enemigos/Enemigos.ini"
 void GenerarTienda(TPaquete& paquete);  // shop and slot machine pictures "Tienda*", the goods' icons "Objetos"
-void GenerarOSD(TPaquete& paquete);  // panel, medals, credits, "DefSkinBrumo"; the title skin's art "Skins/Default/*.png"
+void GenerarOSD(TPaquete& paquete);  // panel, medals, credits, "DefSkinBrumo"; the art of the title and ending skins "Skins/*/*.png"
 void GenerarVentanas(TPaquete& paquete);  // window pictures "Ventana*", flags "Paises/*.gif", the Spanish language file
 void GenerarFases(TPaquete& paquete);  // stage packages "Mapas/<Folder>/" from content/fases/*.txt; after the music
 

@@ -194,19 +194,27 @@ void DibujarHojaDeContactos(const fs::path& carpetaJuego, const fs::path& destin
     return static_cast<int>(n + 2) * p.anchoPatron * escala;
   };
   for (const Pieza& p : piezas) anchoMax = std::max(anchoMax, anchoMuestras(p) + 2 * margen);
-  for (const Pieza& p : piezas) {
-    const int w = std::max(Ancho(p.imagen.get()) * escala, anchoMuestras(p));
-    const int h = Alto(p.imagen.get()) * escala + rotulo + (p.muestras.empty() ? 0 : margen + altoMuestras(p));
-    if (x > margen && x + w + margen > anchoMax) {
-      x = margen;
-      y += altoFila + margen;
-      altoFila = 0;
+  // Rows of pieces; a sheet taller than cairo's largest surface is made wider.
+  int altoHoja = 0;
+  for (;;) {
+    x = margen, y = margen, altoFila = 0;
+    sitios.clear();
+    for (const Pieza& p : piezas) {
+      const int w = std::max(Ancho(p.imagen.get()) * escala, anchoMuestras(p));
+      const int h = Alto(p.imagen.get()) * escala + rotulo + (p.muestras.empty() ? 0 : margen + altoMuestras(p));
+      if (x > margen && x + w + margen > anchoMax) {
+        x = margen;
+        y += altoFila + margen;
+        altoFila = 0;
+      }
+      sitios.push_back({x, y});
+      x += std::max(w, 200) + margen;
+      altoFila = std::max(altoFila, h);
     }
-    sitios.push_back({x, y});
-    x += std::max(w, 200) + margen;
-    altoFila = std::max(altoFila, h);
+    altoHoja = y + altoFila + margen;
+    if (altoHoja <= 32000 || anchoMax >= 32000) break;
+    anchoMax = std::min(32000, anchoMax * 3 / 2);
   }
-  const int altoHoja = y + altoFila + margen;
 
   Superficie hoja = NuevaRgb(anchoMax, altoHoja, {96, 96, 104});
   Contexto cr = Dibujar(hoja.get());

@@ -423,4 +423,5 @@ void GenerarOSD(TPaquete& paquete) {
   osd::AgregarEspera(paquete);
   osd::AgregarCreditos(paquete);
   osd::EscribirArteTitulo(paquete);
+  osd::EscribirArteFinales(paquete);
 }

@@ -66,6 +66,7 @@ void AgregarMedallas(TPaquete& paquete);     // "OSDMedalla", "OSDMedallaOnline"
 void AgregarEspera(TPaquete& paquete);       // "DefSkinBrumo"
 void AgregarCreditos(TPaquete& paquete);     // "CreditosP00".."CreditosP21", "CreditosFondo", "CreditosReflejo"
 void EscribirArteTitulo(TPaquete& paquete);  // the files "Skins/Default/*.png" of the title skin
+void EscribirArteFinales(TPaquete& paquete);  // "Skins/Final1/*.png" and "Skins/Final2/*.png" of the endings
 
 // The frelkin running towards the viewer: step j of an 8-step cycle, in the
 // front view of the player pictures.
@@ -75,7 +76,7 @@ jugadores::TPoseFigura PoseCarreraDeFrente(int j);
 // squeezed across by `giro` (1 = facing, 0 = edge on).
 void DibujarMedalla(cairo_t* cr, double cx, double cy, double r, double giro = 1.0);
 
-// For the contact sheet: every picture the title skin of a program folder
+// For the contact sheet: every picture the title and ending skins of a program folder
 // loads by path, keyed pixels see-through, with its frame size.
 struct TImagenTitulo {
   std::string titulo;

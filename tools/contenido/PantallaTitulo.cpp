@@ -515,46 +515,49 @@ void EscribirArteTitulo(TPaquete& paquete) {
 
 std::vector<TImagenTitulo> ImagenesDelTitulo(const std::filesystem::path& carpetaJuego) {
   std::vector<TImagenTitulo> r;
-  const std::filesystem::path ini = carpetaJuego / "Skins" / "Default.ini";
-  if (!std::filesystem::exists(ini)) return r;
-  TIniFile skin(ini.string());
   std::set<std::string> vistos;
-  for (int n = 0; n < 999; ++n) {
-    char seccion[16];
-    std::snprintf(seccion, sizeof seccion, "grafico_%03d", n);
-    if (!skin.SectionExists(seccion)) break;
-    std::string fichero = skin.ReadString(seccion, "fichero", "");
-    if (fichero.empty() || fichero[0] == '*' || !vistos.insert(fichero).second) continue;
-    std::replace(fichero.begin(), fichero.end(), '\\', '/');
-    const std::filesystem::path ruta = carpetaJuego / fichero;
-    if (!std::filesystem::exists(ruta)) throw std::runtime_error("the title skin names a missing file \"" + fichero + "\"");
-    Superficie s = LeerPng(LeerFichero(ruta));
-    const int w = Ancho(s.get()), h = Alto(s.get());
-    const int fh = std::max(1, skin.ReadInteger(seccion, "frames_h", 1)), fv = std::max(1, skin.ReadInteger(seccion, "frames_v", 1));
-    TImagenTitulo t;
-    t.anchoCuadro = w / fh;
-    t.altoCuadro = h / fv;
-    t.titulo = fichero + "  " + std::to_string(fh * fv) + " x " + std::to_string(t.anchoCuadro) + "\xC3\x97" +
-               std::to_string(t.altoCuadro) + (skin.ReadBool(seccion, "transparent", false) ? "" : "  opaque");
-    // Keyed pixels see-through, as the skin player keys them.
-    t.imagen = NuevaArgb(w, h);
-    {
-      Contexto cr = Dibujar(t.imagen.get());
-      cairo_set_source_surface(cr.get(), s.get(), 0, 0);
-      cairo_paint(cr.get());
+  for (const std::filesystem::path& ini :
+       {carpetaJuego / "Skins" / "Default.ini", carpetaJuego / "Final1.skn", carpetaJuego / "Final2.skn"}) {
+    if (!std::filesystem::exists(ini)) continue;
+    TIniFile skin(ini.string());
+    for (int n = 0; n < 999; ++n) {
+      char seccion[16];
+      std::snprintf(seccion, sizeof seccion, "grafico_%03d", n);
+      if (!skin.SectionExists(seccion)) break;
+      std::string fichero = skin.ReadString(seccion, "fichero", "");
+      if (fichero.empty() || fichero[0] == '*' || !vistos.insert(fichero).second) continue;
+      std::replace(fichero.begin(), fichero.end(), '\\', '/');
+      const std::filesystem::path ruta = carpetaJuego / fichero;
+      if (!std::filesystem::exists(ruta))
+        throw std::runtime_error(ini.filename().string() + " names a missing file \"" + fichero + "\"");
+      Superficie s = LeerPng(LeerFichero(ruta));
+      const int w = Ancho(s.get()), h = Alto(s.get());
+      const int fh = std::max(1, skin.ReadInteger(seccion, "frames_h", 1)), fv = std::max(1, skin.ReadInteger(seccion, "frames_v", 1));
+      TImagenTitulo t;
+      t.anchoCuadro = w / fh;
+      t.altoCuadro = h / fv;
+      t.titulo = fichero + "  " + std::to_string(fh * fv) + " x " + std::to_string(t.anchoCuadro) + "\xC3\x97" +
+                 std::to_string(t.altoCuadro) + (skin.ReadBool(seccion, "transparent", false) ? "" : "  opaque");
+      // Keyed pixels see-through, as the skin player keys them.
+      t.imagen = NuevaArgb(w, h);
+      {
+        Contexto cr = Dibujar(t.imagen.get());
+        cairo_set_source_surface(cr.get(), s.get(), 0, 0);
+        cairo_paint(cr.get());
+      }
+      if (skin.ReadBool(seccion, "transparent", false)) {
+        cairo_surface_flush(t.imagen.get());
+        unsigned char* datos = cairo_image_surface_get_data(t.imagen.get());
+        const int paso = cairo_image_surface_get_stride(t.imagen.get());
+        auto fila = [&](int y) { return reinterpret_cast<uint32_t*>(datos + static_cast<size_t>(y) * paso); };
+        const uint32_t clave = fila(t.altoCuadro - 1)[0];
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            if (fila(y)[x] == clave) fila(y)[x] = 0;
+        cairo_surface_mark_dirty(t.imagen.get());
+      }
+      r.push_back(std::move(t));
     }
-    if (skin.ReadBool(seccion, "transparent", false)) {
-      cairo_surface_flush(t.imagen.get());
-      unsigned char* datos = cairo_image_surface_get_data(t.imagen.get());
-      const int paso = cairo_image_surface_get_stride(t.imagen.get());
-      auto fila = [&](int y) { return reinterpret_cast<uint32_t*>(datos + static_cast<size_t>(y) * paso); };
-      const uint32_t clave = fila(t.altoCuadro - 1)[0];
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          if (fila(y)[x] == clave) fila(y)[x] = 0;
-      cairo_surface_mark_dirty(t.imagen.get());
-    }
-    r.push_back(std::move(t));
   }
   return r;
 }
