@@ -45,7 +45,9 @@ void TEnemigo10::DoMove(double moveCount) {
     Alejarse(dt);
     return;
   }
-  TJugador* o = Rastrear(false);
+  // The bat weighs two players at the same depth by its centre read as (y, x).
+  TJugador* o = JugadorMasCercano(*FJuego, Profundidad, CentroY(), CentroX());
+  FijarObjetivo(o);
   if (!o) {
     Dead();
     return;

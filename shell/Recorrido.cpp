@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "actors/Enemigo.h"
 #include "actors/Jugador.h"
+#include "actors/Monstruo.h"
 #include "actors/Perfil.h"
 #include "engine/VRXObjetos.h"
 #include "platform/Conversion.h"
@@ -172,11 +174,30 @@ TResultadoRecorrido TRecorrido::Jugar(const std::function<TEstados(TRecorrido&)>
 namespace {
 
 // A stretch of the road the player's centre must keep out of: its centre X
-// range, and how far ahead it lies.
+// range, how far ahead it lies and how fast it comes (depth per ms, besides
+// the player's own run).
 struct TPeligro {
   double Desde, Hasta;
   double Distancia;
+  double Acercamiento = 0;
 };
+
+// How fast an enemy comes down the road towards the players (depth per ms).
+double AcercamientoEnemigo(const TEnemigo& e) {
+  if (e.FClase != "N") return 0;
+  switch (e.FTipo) {
+    case 3: case 12: case 15: case 18: return 8 * e.FVelocidad;
+    case 10: return 6 * e.FVelocidad;
+    default: return 0;
+  }
+}
+
+// A standing boss near enough in depth to land on its cores.
+const TMonstruo* JefeCercano(TF_Principal& principal, const TJugador& jugador) {
+  for (const TMonstruo* m : principal.ListaMonstruos)
+    if (m && !m->FRoto && !m->Muerto() && std::fabs(m->Profundidad - jugador.Profundidad) < 150) return m;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -190,10 +211,36 @@ TEstados TAutopiloto::Decidir(TF_Principal& principal, TJugador& jugador) {
     FSaltoPulsado = e[isButton1];
     return e;
   }
-  e[isUp] = true;
   const double profundidad = jugador.Profundidad;
-  const double ancho = jugador.Width;
   const double centro = jugador.CentroX();
+  const bool arma = jugador.Objeto(objeto::Arma);
+
+  // A boss with cores waits where the runner stands: land on its nearest
+  // unbroken core, one jump after another (firing too, with the weapon).
+  if (const TMonstruo* jefe = JefeCercano(principal, jugador)) {
+    double meta = centro, mejor = 1e18;
+    for (int i = 1; i <= 5; ++i) {
+      const auto& n = jefe->FNucleos[static_cast<size_t>(i)];
+      if (!n.Existe || n.Roto() || !n.Sprite) continue;
+      const double c = n.Sprite->X + n.Sprite->Width / 2.0;
+      if (std::abs(c - centro) < mejor) {
+        mejor = std::abs(c - centro);
+        meta = c;
+      }
+    }
+    if (mejor < 1e18) {
+      // Straight up: a direction held at take-off carries the jump sideways.
+      const bool encima = std::abs(meta - centro) < 16;
+      if (!encima && meta > centro) e[isRight] = true;
+      else if (!encima && meta < centro) e[isLeft] = true;
+      e[isButton1] = encima && !jugador.FSaltando && !FSaltoPulsado;
+      FSaltoPulsado = e[isButton1];
+      e[isButton2] = arma;
+      return e;
+    }
+  }
+
+  e[isUp] = true;
   const double mirada = 12000;
 
   std::vector<TPeligro> peligros;
@@ -206,17 +253,39 @@ TEstados TAutopiloto::Decidir(TF_Principal& principal, TJugador& jugador) {
   for (const TVRXObjetoMapa* o : mapa->Objetos[ListaDeTipo(0)]) anadir(o, 60 + 24);   // trips
   for (const TVRXObjetoMapa* o : mapa->Objetos[ListaDeTipo(2)]) anadir(o, 70 + 24);   // cracks and shop holes
   for (const TVRXObjetoMapa* o : mapa->Objetos[ListaDeTipo(4)]) anadir(o, 72 + 24);   // deadly things: the feet span 60
-  (void)ancho;
+
+  // Enemies that hurt, as the runner sees them on the road: their own box
+  // widened by the runner's body and a little more.
+  bool blanco = false;
+  for (const TEnemigo* en : principal.ListaEnemigos) {
+    if (!en || en->Muerto() || en->FRoto || !en->Visible || en->EsJefe()) continue;
+    const bool anemona = en->FClase == "N" && en->FTipo == 8;  // trips the runner
+    if (!en->FDanino && !anemona) continue;
+    const double d = en->Profundidad - profundidad;
+    if (d < -300 || d > mirada) continue;
+    const double ec = en->X + en->Width / 2.0;
+    const double medio = en->Width / 2.0 + jugador.Width / 2.0 + 16;
+    peligros.push_back(TPeligro{ec - medio, ec + medio, d, AcercamientoEnemigo(*en)});
+    if (arma && en->FDestructible && d > 0 && d < 6000 && std::abs(ec - centro) < medio) blanco = true;
+  }
+  for (const TMonstruo* m : principal.ListaMonstruos)
+    if (arma && m && !m->FRoto && std::fabs(m->Profundidad - profundidad) < 6000) blanco = true;
+  e[isButton2] = blanco;
 
   // The lane whose way ahead is clearest, nearest things weighing most; ties
   // go to the nearest lane.
+  const double velocidad = std::max(jugador.FVelocidad / 16.0, 0.5);
   const double izquierda = 40 + jugador.Width / 2.0;
   const double derecha = 680 - jugador.Width / 2.0;
   double mejor = centro, mejorCoste = 1e18;
   for (double c = izquierda; c <= derecha; c += 8) {
     double coste = std::abs(c - centro) * 0.02;
-    for (const TPeligro& p : peligros)
-      if (c > p.Desde && c < p.Hasta) coste += 1e6 / (std::max(p.Distancia, 0.0) + 400);
+    for (const TPeligro& p : peligros) {
+      if (!(c > p.Desde && c < p.Hasta)) continue;
+      // Things that come towards the runner are nearer than they look.
+      const double cerca = std::max(p.Distancia, 0.0) * velocidad / (velocidad + p.Acercamiento);
+      coste += 1e6 / (cerca + 400);
+    }
     if (coste < mejorCoste) {
       mejorCoste = coste;
       mejor = c;
@@ -227,11 +296,10 @@ TEstados TAutopiloto::Decidir(TF_Principal& principal, TJugador& jugador) {
 
   // Something unavoidable right ahead: jump over it, timed so that the body
   // is high when it passes.
-  const double velocidad = std::max(jugador.FVelocidad / 16.0, 0.5);
   bool saltar = false;
   for (const TPeligro& p : peligros) {
     if (centro <= p.Desde || centro >= p.Hasta) continue;
-    const double t = p.Distancia / velocidad;
+    const double t = p.Distancia / (velocidad + p.Acercamiento);
     if (t > 150 && t < 420) saltar = true;
   }
   if (saltar && !jugador.FSaltando && !FSaltoPulsado) {

@@ -81,7 +81,10 @@ private:
 
 // The autopilot: one simple steering policy that reads the road ahead as a
 // player sees it (the objects and enemies on it) and never asks the game's
-// own tests what would happen.
+// own tests what would happen. It steers round what trips or hurts, jumps
+// what it cannot steer round, fires when something stands in its lane and it
+// holds the weapon, and at a boss with cores it lands on them one by one (a
+// boss without cores it cannot aim at: that needs a player).
 class TAutopiloto {
 public:
   TEstados Decidir(TF_Principal& principal, TJugador& jugador);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/Jugador.h"
+#include "actors/Monstruo.h"
 #include "actors/Perfil.h"
 #include "shell/Recorrido.h"
 #include "tests/Ayudas.h"
@@ -230,6 +231,63 @@ TEST_F(Carrera, TeclasDeFuncionParaUnirse) {
   EXPECT_TRUE(P().PerfilPendiente[3].empty());
   ASSERT_FALSE(P().LineasChat.empty());
   EXPECT_EQ(P().LineasChat.back().second, P().Msg("m107"));
+}
+
+// A slow runner (kind 3) comes down the middle of the road, right where a
+// player who only holds "up" runs.
+const char* const kCorredorEnMedio = "5,0,322,346,3,32,0,0,0,1,0,8,0,0,0,A,N,24,0,0,0,0,480,1,\r\n";
+
+TEST_F(Carrera, UnCorredorEnElCaminoMataAQuienNoSeAparta) {
+  TFaseDePrueba f;
+  f.Largo = 60;
+  f.Eventos = kCorredorEnMedio;
+  Preparar(f);
+  TJugador* a = Unir(1, [] { return Teclas({isUp}); });
+  ASSERT_TRUE(a);
+  Correr(40000, [&] { return a->FMuerte > 0 || a->FLlegado; });
+  EXPECT_GT(a->FMuerte, 0);
+  EXPECT_FALSE(a->FLlegado);
+}
+
+TEST_F(Carrera, ElAutopilotoEsquivaLosEnemigos) {
+  TFaseDePrueba f;
+  f.Largo = 60;
+  f.Eventos = kCorredorEnMedio;
+  Preparar(f);
+  TAutopiloto piloto;
+  TJugador* a = nullptr;
+  a = Unir(1, [&] { return a ? piloto.Decidir(P(), *a) : TEstados(); });
+  ASSERT_TRUE(a);
+  bool visto = false;
+  Correr(60000, [&] {
+    visto = visto || !P().ListaEnemigos.empty();
+    return a->FMuerte > 0 || a->FLlegado;
+  });
+  EXPECT_TRUE(visto) << "the runner came";
+  EXPECT_EQ(a->FMuerte, 0);
+  EXPECT_TRUE(a->FLlegado);
+}
+
+// A stomper waits at the finish line: the autopilot lands on its two cores
+// until it falls, and the stage ends three seconds later.
+TEST_F(Carrera, ElAutopilotoPisaLosNucleosDelJefe) {
+  TFaseDePrueba f;
+  f.Largo = 40;
+  f.Eventos = "30,0,240,190,2,64,0,0,0,1,0,40,0,0,0,A,M,40,0,0,0,0,480,1,\r\n";
+  Preparar(f);
+  P().Invulnerable = true;  // the stomper's shock wave is not what this is about
+  TAutopiloto piloto;
+  TJugador* a = nullptr;
+  a = Unir(1, [&] { return a ? piloto.Decidir(P(), *a) : TEstados(); });
+  ASSERT_TRUE(a);
+  Correr(120000, [&] { return a->FLlegado; });
+  ASSERT_EQ(P().ListaMonstruos.size(), 1u);
+  const TMonstruo* jefe = P().ListaMonstruos.front();
+  EXPECT_TRUE(jefe->FRoto);
+  EXPECT_TRUE(jefe->NucleosRotos()) << "it fell by its cores";
+  EXPECT_LT(jefe->FDanyo, jefe->FGolpes);
+  EXPECT_TRUE(a->FLlegado);
+  EXPECT_GT(jefe->TiempoCaido(), 3000);
 }
 
 TEST(Recorrido, ElAutopilotoTerminaLaPrimeraFaseYLaRepeticionCoincide) {

@@ -57,6 +57,9 @@ std::vector<TCasoZip> Casos() {
   };
 }
 
+// Test names already say which case failed; print no raw bytes.
+void PrintTo(const TCasoZip& c, std::ostream* os) { *os << c.Caso; }
+
 class ZipHostil : public testing::TestWithParam<TCasoZip> {};
 
 TEST_P(ZipHostil, OnlyTheStageFolderIsEverWritten) {
