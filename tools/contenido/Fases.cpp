@@ -31,7 +31,10 @@ namespace fases {
 
 std::unique_ptr<TTema> CrearTema(const TTemaFase& tema) {
   if (tema.nombre == "pradera") return CrearTemaPradera(tema);
-  throw std::runtime_error("there is no art set \"" + tema.nombre + "\" yet (made: pradera)");
+  if (tema.nombre == "escarcha") return CrearTemaEscarcha(tema);
+  if (tema.nombre == "laguna") return CrearTemaLaguna(tema);
+  if (tema.nombre == "abismo") return CrearTemaAbismo(tema);
+  throw std::runtime_error("there is no art set \"" + tema.nombre + "\" (there are pradera, escarcha, laguna, abismo)");
 }
 
 namespace {
@@ -294,7 +297,18 @@ void GenerarFase(const TPaquete& paquete, const TDescripcion& d, const TParametr
   }
   paquete.Escribir(raiz + "Config.ini", config.Texto());
 
-  paquete.Escribir(raiz + "Enemigos.ini", "");
+  // Stage overrides of the enemy definitions, grouped by section in the
+  // order the sections first appear.
+  TIni enemigos;
+  std::vector<std::string> secciones;
+  for (const TDescripcion::TAjuste& a : d.ajustes)
+    if (std::find(secciones.begin(), secciones.end(), a.seccion) == secciones.end()) secciones.push_back(a.seccion);
+  for (const std::string& seccion : secciones) {
+    enemigos.Seccion(seccion);
+    for (const TDescripcion::TAjuste& a : d.ajustes)
+      if (a.seccion == seccion) enemigos.Clave(a.clave, a.valor);
+  }
+  paquete.Escribir(raiz + "Enemigos.ini", enemigos.Texto());
 
   std::string mapa = std::to_string(kVersionDisposicion) + "\r\n" + kTipoJuego + "\r\n";
   for (const TObjeto& o : objetos)

@@ -24,7 +24,7 @@ struct TPista {
 
 // The art set of a stage and its options.
 struct TTemaFase {
-  std::string nombre = "pradera";  // pradera (later: escarcha, laguna, abismo)
+  std::string nombre = "pradera";  // pradera, escarcha, laguna, abismo
   std::string hora = "dia";        // dia, tarde, alba, noche
   int semilla = 1;                 // shapes and positions of hills, clouds, pebbles
   std::string nubes = "alfa";      // alfa (keyed, blended) or suma (added, drawn on black)
@@ -72,6 +72,12 @@ struct TDescripcion {
   std::vector<TPista> pistas;
   std::vector<TObjetoDescrito> objetos;
   std::vector<TEvento> eventos;  // zones and enemy events, in file order
+  // Stage overrides of the enemy definitions (Enemigos.ini): section, key, value.
+  struct TAjuste {
+    std::string seccion, clave;
+    int valor = 0;
+  };
+  std::vector<TAjuste> ajustes;
 };
 
 // Reads a description. Errors throw std::runtime_error naming `origen`, the

@@ -53,6 +53,11 @@
 //        id defaults to the next free one from 1; p1 and p2 default to the
 //        game-wide Parametro1Value / Parametro2Value of the enemy; cantidad
 //        0 places one enemy at the stage start, n > 1 a series retardo apart.
+//
+// Enemy definitions of this stage only (Enemigos.ini; a key given here wins
+// over the game-wide one of the same section):
+//   ajuste <Section> <Key> <value>      e.g. "ajuste Boss_02A XCore1 328"
+//        Section: Enemy01A..Enemy23D, Boss_01A..Boss_03D; integer keys only
 #include "tools/contenido/Fases.h"
 
 #include <algorithm>
@@ -409,6 +414,17 @@ TDescripcion LeerDescripcion(const std::string& texto, const std::string& carpet
         sinId.push_back(d.eventos.size());
       }
       d.eventos.push_back(e);
+    } else if (clave == "ajuste") {
+      if (l.Cuantos() != 4) l.Error("ajuste takes a section, a key and a value");
+      const std::string seccion = l.Palabra(1), llave = l.Palabra(2);
+      const bool enemigo = seccion.size() == 8 && seccion.rfind("Enemy", 0) == 0;
+      const bool jefe = seccion.size() == 8 && seccion.rfind("Boss_0", 0) == 0;
+      if ((!enemigo && !jefe) || !std::isdigit(static_cast<unsigned char>(seccion[5])) ||
+          !std::isdigit(static_cast<unsigned char>(seccion[6])) || seccion[7] < 'A' || seccion[7] > 'D')
+        l.Error("ajuste: the section is EnemyNNV or Boss_0NV (V = A..D)");
+      for (char c : llave)
+        if (!std::isalnum(static_cast<unsigned char>(c))) l.Error("ajuste: a key is letters and digits");
+      d.ajustes.push_back({seccion, llave, l.Entero(3)});
     } else {
       l.Error("unknown statement \"" + clave + "\"");
     }

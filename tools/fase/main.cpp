@@ -38,7 +38,7 @@ const char* const kAyuda =
     "                 place (an archive is checked on a temporary copy).\n"
     "  fix-crc PATH   write the digest into Info.ini [Configuracion] CRC of a stage\n"
     "                 folder (not an archive).\n"
-    "  play PATH --autopilot [--invulnerable] [--seed N]\n"
+    "  play PATH --autopilot [--invulnerable] [--seed N] [--objeto N]...\n"
     "                 race the stage with the real game logic, headless, at fixed\n"
     "                 15 ms ticks, one player driven by the autopilot. Stops when\n"
     "                 the stage is finished, the player has lost every life, or\n"
@@ -46,6 +46,9 @@ const char* const kAyuda =
     "                 {\"finished\": …, \"stage_ms\": …, \"score\": …,\n"
     "                 \"deaths\": …, \"checksum\": …}; exit 0 when finished.\n"
     "                 The stage and the program folder are not changed.\n"
+    "                 --objeto N gives the player item N (0..19) at the start,\n"
+    "                 as if bought in a shop (the autopilot never shops): a\n"
+    "                 maze stage is raced with --objeto 16, the compass.\n"
     "\n"
     "Options:\n"
     "  --programa DIR  the program folder whose \"Enemigos\" folder holds the\n"
@@ -239,7 +242,8 @@ int FixCrc(const std::string& ruta) {
   return 0;
 }
 
-int Play(const std::string& ruta, const std::string& programa, bool invulnerable, uint64_t semilla) {
+int Play(const std::string& ruta, const std::string& programa, bool invulnerable, uint64_t semilla,
+         const std::vector<int>& objetos) {
   // Headless: no window and no sound device are needed.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -254,6 +258,8 @@ int Play(const std::string& ruta, const std::string& programa, bool invulnerable
     std::fprintf(stderr, "frelkin-stage: %s\n", error.c_str());
     return 1;
   }
+  if (TJugador* j = recorrido.Jugador())
+    for (int n : objetos) j->FObjetos[static_cast<size_t>(n)] = 1;
   TAutopiloto piloto;
   TResultadoRecorrido r = recorrido.Jugar([&piloto](TRecorrido& rec) {
     TJugador* j = rec.Jugador();
@@ -270,6 +276,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> argumentos;
   bool autopiloto = false, invulnerable = false;
   uint64_t semilla = 1;
+  std::vector<int> objetos;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -291,6 +298,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       semilla = static_cast<uint64_t>(n);
+      ++i;
+      continue;
+    }
+    if (a == "--objeto") {
+      const int64_t n = i + 1 < argc ? texto::StrToInt64Def(argv[i + 1], -1) : -1;
+      if (n < 0 || n >= objeto::kNumero) {
+        std::fputs(kAyuda, stderr);
+        return 2;
+      }
+      objetos.push_back(static_cast<int>(n));
       ++i;
       continue;
     }
@@ -318,7 +335,7 @@ int main(int argc, char** argv) {
       std::fputs("frelkin-stage: play needs --autopilot (the only driver there is)\n", stderr);
       return 2;
     }
-    return Play(ruta, programa, invulnerable, semilla);
+    return Play(ruta, programa, invulnerable, semilla, objetos);
   }
   std::fprintf(stderr, "frelkin-stage: unknown command \"%s\"\n\n", orden.c_str());
   std::fputs(kAyuda, stderr);
