@@ -16,6 +16,7 @@
 #include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "shell/Principal.h"
+#include "shell/Mensaje.h"
 #include "shell/Programa.h"
 #include "sound/MezcladorMudo.h"
 
@@ -97,6 +98,12 @@ bool TRecorrido::Preparar(std::string* error) {
   TRutas rutas(FTemporal);
   for (const char* c : kCarpetasPrograma) rutas.CrearCarpeta(c);
   FApp = std::make_unique<TAplicacion>(FReloj);
+  // Nobody is there to answer a window (a load problem, a question): it is
+  // closed at once, as its exit key would, and its text kept for the report.
+  FApp->AlAbrirModal = [this](TForma& f) {
+    if (auto* m = dynamic_cast<TF_Mensaje*>(&f)) FAvisos.push_back(m->l_Texto->Caption());
+    f.ModalResult = mr::Cancel;
+  };
   FApp->Fuentes().Registrar(rutas.Resolver("Fonts"));
   FPrincipal = std::make_unique<TF_Principal>(*FApp, entorno);
   if (!FPrincipal->FormCreate()) return fallo("the game did not start");
@@ -111,7 +118,7 @@ bool TRecorrido::Preparar(std::string* error) {
   p.DXTimer.Interval = FOpciones.PasoMs;
   p.Pantalla = pnJuego;
   p.CargarFase(nombre);
-  if (!p.Mapa) return fallo("the stage did not load");
+  if (!p.Mapa) return fallo(FAvisos.empty() ? "the stage did not load" : "the stage did not load: " + FAvisos.back());
   FInicioFase = FReloj.Ahora();
   p.PerfilPendiente[1] = kPerfil;
   p.EsperaEntrada[1] = 0;

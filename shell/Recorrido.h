@@ -74,6 +74,7 @@ private:
   uint64_t FSerieJugador = 0;
   TEstados FEntradaActual;
   std::vector<TEstados> FGrabacion;
+  std::vector<std::string> FAvisos;  // texts of the windows that opened
   int FMuertes = 0;
   bool FMuriendo = false;
   uint32_t FInicioFase = 0;

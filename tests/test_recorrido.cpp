@@ -332,3 +332,19 @@ TEST(Recorrido, ElAutopilotoTerminaLaPrimeraFaseYLaRepeticionCoincide) {
   });
   EXPECT_NE(tercero.Huella, primero.Huella);
 }
+
+// The harness has nobody to answer a window: a stage that does not load (here
+// its CRC is wrong) gives a reason instead of waiting for a key for ever.
+TEST(Recorrido, UnaFaseQueNoCargaDaElMotivo) {
+  CarpetaTemporal t;
+  CrearFaseDePrueba(t.Ruta(), TFaseDePrueba());
+  Escribir(t / "Mapas/Prueba/Info.ini", "[Datos]\r\nNombre=Prueba\r\n[Configuracion]\r\nCRC=0000000000\r\n");
+  TOpcionesRecorrido o;
+  o.CarpetaPrograma = CARPETA_JUEGO;
+  o.Fase = t / "Mapas/Prueba";
+  TRecorrido r(o);
+  std::string error;
+  EXPECT_FALSE(r.Preparar(&error));
+  EXPECT_EQ(error.rfind("the stage did not load: ", 0), 0u) << error;
+  EXPECT_GT(error.size(), std::string("the stage did not load: ").size());
+}

@@ -255,7 +255,7 @@ int Play(const std::string& ruta, const std::string& programa, bool invulnerable
   TRecorrido recorrido(o);
   std::string error;
   if (!recorrido.Preparar(&error)) {
-    std::fprintf(stderr, "frelkin-stage: %s\n", error.c_str());
+    std::fprintf(stderr, "frelkin-stage: %s\n", texto::Cp1252AUtf8(error).c_str());
     return 1;
   }
   if (TJugador* j = recorrido.Jugador())
