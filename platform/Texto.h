@@ -22,8 +22,8 @@ std::string Utf8ACp1252(std::string_view s);
 // 2 and unknown codes are Windows-1252.
 std::string CharsetAUtf8(std::string_view s, uint8_t charset);
 
-// Case mapping. The "Ascii" forms touch only A-Z / a-z (what the spec calls
-// "only the letters A to Z"); the plain forms fold the whole Windows-1252
+// Case mapping. The "Ascii" forms touch only the letters A to Z and a to z;
+// the plain forms fold the whole Windows-1252
 // alphabet (accented letters, Š/š, Œ/œ, Ž/ž, Ÿ/ÿ).
 std::string MayusculasAscii(std::string_view s);
 std::string MinusculasAscii(std::string_view s);
