@@ -70,6 +70,15 @@ TAplicacion::~TAplicacion() {
   SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
+bool TAplicacion::PantallaVisible() const {
+  if (!FVideo) return false;
+  const char* actual = SDL_GetCurrentVideoDriver();
+  if (!actual) return false;
+  if (SDL_strcasecmp(actual, "offscreen") != 0 && SDL_strcasecmp(actual, "dummy") != 0) return true;
+  const char* pedido = SDL_getenv("SDL_VIDEODRIVER");
+  return pedido && SDL_strcasecmp(pedido, actual) == 0;
+}
+
 void TAplicacion::InstalarSenales() {
   struct sigaction sa {};
   sa.sa_handler = ManejarSenal;

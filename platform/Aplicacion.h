@@ -59,6 +59,11 @@ public:
   TAplicacion& operator=(const TAplicacion&) = delete;
 
   bool VideoDisponible() const { return FVideo; }
+  // A display a person can see. Without a graphical session SDL falls back to
+  // drawing off screen, and the game would run where nobody sees it; a driver
+  // without a display counts only when it was asked for by name
+  // (SDL_VIDEODRIVER=dummy for tests and headless runs).
+  bool PantallaVisible() const;
   IReloj& Reloj() { return FReloj; }
   TTeclado& Teclado() { return FTeclado; }
   TMandos& Mandos() { return FMandos; }

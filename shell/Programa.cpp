@@ -8,6 +8,11 @@ int EjecutarPrograma(const TEntornoJuego& entorno, IReloj& reloj) {
   for (const char* carpeta : kCarpetasPrograma) rutas.CrearCarpeta(carpeta);
 
   TAplicacion app(reloj);
+  if (!app.PantallaVisible()) {
+    CajaError("No display found: the game needs a graphical session (X11 or Wayland). "
+              "For a run without a window, set SDL_VIDEODRIVER=dummy.");
+    return 1;
+  }
   app.Fuentes().Registrar(rutas.Resolver("Fonts"));
 
   for (const char* final : {"Final1.skn", "Final2.skn"}) {

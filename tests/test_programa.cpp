@@ -136,3 +136,40 @@ TEST(Programa, LaFormaDelLogoRecortaElColorDeLaEsquina) {
   SDL_FreeSurface(forma);
   SDL_FreeSurface(logo);
 }
+
+// Without a graphical session the program says so and ends, instead of
+// running off screen where nobody sees it.
+TEST(Programa, SinPantallaLoDiceYTermina) {
+  if (fs::exists("/dev/dri")) GTEST_SKIP() << "a machine with a graphics device may open the console";
+  CarpetaTemporal carpeta;
+  CopiarDelPaquete(carpeta.Ruta(), PaqueteMinimo());
+  const std::string exe = carpeta / "frelkin-zorurazer-online";
+  fs::copy_file(EJECUTABLE_JUEGO, exe);
+  const std::string vacia = carpeta / "sin-sesion";
+  fs::create_directories(vacia);
+  const std::string errores = carpeta / "errores.txt";
+
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":4242", 1);         // no X server answers there
+    setenv("XDG_RUNTIME_DIR", vacia.c_str(), 1);  // and no Wayland socket
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!freopen(errores.c_str(), "w", stderr)) _exit(97);
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  int estado = 0;
+  pid_t fin = 0;
+  EXPECT_TRUE(Esperar([&] { return (fin = waitpid(pid, &estado, WNOHANG)) == pid; }, 30));
+  if (fin != pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &estado, 0);
+    FAIL() << "the program ran on without a display";
+  }
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 1);
+  EXPECT_NE(LeerFichero(errores).find("No display found"), std::string::npos) << LeerFichero(errores);
+}
