@@ -96,6 +96,83 @@ void Elipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_restore(cr);
 }
 
+void Degradado(cairo_t* cr, double y0, double y1, Color a, Color b) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgb(g, 0, a.r / 255.0, a.g / 255.0, a.b / 255.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, b.r / 255.0, b.g / 255.0, b.b / 255.0);
+  cairo_set_source(cr, g);
+  cairo_pattern_destroy(g);
+}
+
+void LimpiarUltimaFila(cairo_t* cr, int w, int h) {
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr, 0, h - 1, w, 1);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+Superficie Cuadro(int w, int h, const std::function<void(cairo_t*)>& dibujo) {
+  Superficie s = NuevaArgb(w, h);
+  Contexto cr = Dibujar(s.get());
+  dibujo(cr.get());
+  return s;
+}
+
+Superficie CuadroNegro(int w, int h, const std::function<void(cairo_t*)>& dibujo) {
+  Superficie s = NuevaRgb(w, h, {0, 0, 0});
+  Contexto cr = Dibujar(s.get());
+  dibujo(cr.get());
+  return s;
+}
+
+double TCresta::Y(double x, double ancho) const {
+  double y = base;
+  for (const Onda& o : ondas) {
+    const double s = std::sin(2 * M_PI * o.n * x / ancho + o.fase);
+    y += o.a * (picos ? 2.0 * std::fabs(s) - 1.0 : s);  // peaks: sharp tops
+  }
+  return y;
+}
+
+TCresta Cresta(TAzar& azar, double base, std::initializer_list<std::pair<int, double>> ondas, bool picos) {
+  TCresta c;
+  c.base = base;
+  c.picos = picos;
+  for (const auto& [n, a] : ondas) c.ondas.push_back({n, a * azar.Entre(0.7, 1.2), azar.Entre(0, 2 * M_PI)});
+  return c;
+}
+
+void CaminoCresta(cairo_t* cr, const TCresta& c, double ancho, double abajo) {
+  cairo_move_to(cr, -4, abajo);
+  for (int x = -4; x <= ancho + 4; x += 4) cairo_line_to(cr, x, c.Y(x, ancho));
+  cairo_line_to(cr, ancho + 4, abajo);
+  cairo_close_path(cr);
+}
+
+std::vector<TFondo> FondosCamino(const TEstiloCamino& estilo, const std::vector<TDetalle>& detalles,
+                                 const TPintorDetalle& pintor) {
+  constexpr int kFases = 4;
+  const struct {
+    GrupoFondo grupo;
+    const char* nombre;
+    double curva;
+  } grupos[] = {{GrupoFondo::Recto, "recto", 0.0}, {GrupoFondo::Derecha, "derecha", 150.0}, {GrupoFondo::Izquierda, "izquierda", -150.0}};
+  std::vector<TFondo> r;
+  for (const auto& g : grupos)
+    for (int i = 0; i < kFases; ++i) {
+      TFondo f;
+      f.fichero = std::string(g.nombre) + std::to_string(i + 1) + ".png";
+      f.grupo = g.grupo;
+      std::vector<Superficie> uno;
+      uno.push_back(PintarCamino(estilo, g.curva, i, kFases, detalles, pintor));
+      f.imagen = Opaca(uno, 1);
+      f.y = static_cast<int>(geometria::Horizonte);
+      r.push_back(std::move(f));
+    }
+  return r;
+}
+
 TImagenFase Recortada(const std::vector<Superficie>& cuadros, int columnas, const std::string& nombre) {
   std::vector<Superficie> recortados;
   for (const Superficie& c : cuadros) recortados.push_back(Umbralizar(c.get()));

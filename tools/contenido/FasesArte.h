@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace fases::arte {
@@ -38,6 +40,32 @@ void Sombreado(cairo_t* cr, Color c, double desplazamiento = 3.0, double borde =
 void Plano(cairo_t* cr, Color c, double borde = 2.0);
 // An ellipse path.
 void Elipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// A vertical linear gradient from `a` at y0 to `b` at y1, set as the source.
+void Degradado(cairo_t* cr, double y0, double y1, Color a, Color b);
+// Keeps the last row of a keyed layer clear: it carries the key colour.
+void LimpiarUltimaFila(cairo_t* cr, int w, int h);
+
+// A frame `w` x `h` drawn by `dibujo`: see-through (ARGB), or on black (RGB24).
+lienzo::Superficie Cuadro(int w, int h, const std::function<void(cairo_t*)>& dibujo);
+lienzo::Superficie CuadroNegro(int w, int h, const std::function<void(cairo_t*)>& dibujo);
+
+// A ridge line that wraps at `ancho` (whole-numbered sine waves only), for
+// seamless horizon layers.
+struct TCresta {
+  struct Onda {
+    int n;
+    double a, fase;
+  };
+  double base = 0;
+  bool picos = false;  // sharpened into peaks (mountains)
+  std::vector<Onda> ondas;
+  double Y(double x, double ancho) const;
+};
+// A ridge around `base` from (number of waves, amplitude) pairs, each
+// amplitude and phase varied by `azar`.
+TCresta Cresta(TAzar& azar, double base, std::initializer_list<std::pair<int, double>> ondas, bool picos = false);
+// The path of the area between the ridge and `abajo`.
+void CaminoCresta(cairo_t* cr, const TCresta& c, double ancho, double abajo);
 
 // Frames drawn with alpha (ARGB) -> a keyed package picture: thresholded at
 // 50 % coverage, laid `columnas` to a row. Throws when the pixel at
@@ -91,6 +119,11 @@ using TPintorDetalle = std::function<void(cairo_t* cr, const TDetalle& d, double
 // group of `fases` shows the road moved on by fase x 4096 / fases depth units.
 lienzo::Superficie PintarCamino(const TEstiloCamino& estilo, double curva, int fase, int fases,
                                 const std::vector<TDetalle>& detalles, const TPintorDetalle& pintor);
+
+// The three road groups (straight, right curve, left curve) of four pictures
+// each, in the order the stage backgrounds list them.
+std::vector<TFondo> FondosCamino(const TEstiloCamino& estilo, const std::vector<TDetalle>& detalles,
+                                 const TPintorDetalle& pintor);
 
 // The screen point of a ground point (lateral u, relative depth r) of a road
 // bent by `curva`, and the sprite scale there.

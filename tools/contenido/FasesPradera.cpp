@@ -80,57 +80,12 @@ TPaleta PaletaDe(const std::string& hora) {
   return p;
 }
 
-Superficie Cuadro(int w, int h, const std::function<void(cairo_t*)>& dibujo) {
-  Superficie s = NuevaArgb(w, h);
-  Contexto cr = Dibujar(s.get());
-  dibujo(cr.get());
-  return s;
-}
-
-Superficie CuadroNegro(int w, int h, const std::function<void(cairo_t*)>& dibujo) {
-  Superficie s = NuevaRgb(w, h, {0, 0, 0});
-  Contexto cr = Dibujar(s.get());
-  dibujo(cr.get());
-  return s;
-}
-
-void Degradado(cairo_t* cr, double y0, double y1, Color a, Color b) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgb(g, 0, a.r / 255.0, a.g / 255.0, a.b / 255.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, b.r / 255.0, b.g / 255.0, b.b / 255.0);
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
-}
-
-// A seamless silhouette: y of a ridge at x for a layer `ancho` wide, from
-// whole-numbered sine waves.
-struct TCresta {
-  struct Onda {
-    int n;
-    double a, fase;
-  };
-  double base = 0;
-  std::vector<Onda> ondas;
-  double Y(double x, double ancho) const {
-    double y = base;
-    for (const Onda& o : ondas) y += o.a * std::sin(2 * M_PI * o.n * x / ancho + o.fase);
-    return y;
-  }
-};
-
-TCresta Cresta(TAzar& azar, double base, std::initializer_list<std::pair<int, double>> ondas) {
-  TCresta c;
-  c.base = base;
-  for (const auto& [n, a] : ondas) c.ondas.push_back({n, a * azar.Entre(0.7, 1.2), azar.Entre(0, 2 * M_PI)});
-  return c;
-}
-
-void CaminoCresta(cairo_t* cr, const TCresta& c, double ancho, double abajo) {
-  cairo_move_to(cr, -4, abajo);
-  for (int x = -4; x <= ancho + 4; x += 4) cairo_line_to(cr, x, c.Y(x, ancho));
-  cairo_line_to(cr, ancho + 4, abajo);
-  cairo_close_path(cr);
-}
+using arte::CaminoCresta;
+using arte::Cresta;
+using arte::Cuadro;
+using arte::CuadroNegro;
+using arte::Degradado;
+using arte::TCresta;
 
 // A round-crowned tree of the given crown radius standing on (x, y).
 void ArbolRedondo(cairo_t* cr, double x, double y, double radio, Color copa, Color tronco, double borde) {
@@ -436,10 +391,7 @@ TFondo TPradera::Lomas() const {
       Fuente(cr, p.T({66, 128, 58}));
       cairo_set_line_width(cr, 1.5);
       cairo_stroke(cr);
-      // Keep the last row clear: it carries the key colour.
-      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-      cairo_rectangle(cr, 0, h - 1, w, 1);
-      cairo_fill(cr);
+      arte::LimpiarUltimaFila(cr, w, h);
     }));
   }
   TFondo f;
@@ -453,29 +405,9 @@ TFondo TPradera::Lomas() const {
 }
 
 std::vector<TFondo> TPradera::Fondos() {
-  std::vector<TFondo> r;
-  const arte::TEstiloCamino estilo = Estilo();
-  const std::vector<arte::TDetalle> detalles = Detalles();
-  const arte::TPintorDetalle pintor = [this](cairo_t* cr, const arte::TDetalle& d, double x, double y, double e) {
+  std::vector<TFondo> r = arte::FondosCamino(Estilo(), Detalles(), [this](cairo_t* cr, const arte::TDetalle& d, double x, double y, double e) {
     PintarDetalle(cr, d, x, y, e);
-  };
-  constexpr int kFases = 4;
-  const struct {
-    GrupoFondo grupo;
-    const char* nombre;
-    double curva;
-  } grupos[] = {{GrupoFondo::Recto, "recto", 0.0}, {GrupoFondo::Derecha, "derecha", 150.0}, {GrupoFondo::Izquierda, "izquierda", -150.0}};
-  for (const auto& g : grupos)
-    for (int i = 0; i < kFases; ++i) {
-      TFondo f;
-      f.fichero = std::string(g.nombre) + std::to_string(i + 1) + ".png";
-      f.grupo = g.grupo;
-      std::vector<Superficie> uno;
-      uno.push_back(arte::PintarCamino(estilo, g.curva, i, kFases, detalles, pintor));
-      f.imagen = arte::Opaca(uno, 1);
-      f.y = static_cast<int>(geometria::Horizonte);
-      r.push_back(std::move(f));
-    }
+  });
   r.push_back(Cielo());
   r.push_back(Nubes());
   r.push_back(Lomas());
