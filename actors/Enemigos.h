@@ -76,6 +76,9 @@ protected:
   // depth (the camera's without one).
   TJugador* Rastrear(bool profundidad);
   bool FueraDePantalla(bool conY) const;
+  // A shot's frame: riding its target's depth, straight on along the aimed
+  // direction, ending once off the screen (kinds 11, 17 and 19).
+  void MoverProyectil(double moveCount);
   // The fly-away motion after a fly-away Romper (true when gone).
   bool Alejarse(int dt);
   void RomperVolando();

@@ -43,9 +43,7 @@ void TEnemigo5::DoMove(double moveCount) {
 // ---------------------------------------------------------------------------
 // 11 enemy bullet, 17 lightning, 19 bomb: straight on at the target's depth
 
-void TEnemigo11::Aparecer(TJugador* o) { Apuntar(FVelocidad, X, Y, o); }
-
-void TEnemigo11::DoMove(double moveCount) {
+void TEnemigoComun::MoverProyectil(double moveCount) {
   const int dt = Redondear(moveCount);
   if (!Montar(false)) return;
   X += FDireccionX * dt;
@@ -56,20 +54,14 @@ void TEnemigo11::DoMove(double moveCount) {
   }
   TEnemigo::DoMove(moveCount);
 }
+
+void TEnemigo11::Aparecer(TJugador* o) { Apuntar(FVelocidad, X, Y, o); }
+
+void TEnemigo11::DoMove(double moveCount) { MoverProyectil(moveCount); }
 
 void TEnemigo17::Aparecer(TJugador* o) { Apuntar(FVelocidad, X, Y, o); }
 
-void TEnemigo17::DoMove(double moveCount) {
-  const int dt = Redondear(moveCount);
-  if (!Montar(false)) return;
-  X += FDireccionX * dt;
-  Y += FDireccionY * dt;
-  if (FueraDePantalla(true)) {
-    Dead();
-    return;
-  }
-  TEnemigo::DoMove(moveCount);
-}
+void TEnemigo17::DoMove(double moveCount) { MoverProyectil(moveCount); }
 
 void TEnemigo19::Aparecer(TJugador* o) {
   Y = 0;
@@ -78,19 +70,11 @@ void TEnemigo19::Aparecer(TJugador* o) {
 }
 
 void TEnemigo19::DoMove(double moveCount) {
-  const int dt = Redondear(moveCount);
-  if (FRoto) {
-    if (Alejarse(dt)) return;
-    TEnemigo::DoMove(moveCount);
+  if (!FRoto) {
+    MoverProyectil(moveCount);
     return;
   }
-  if (!Montar(false)) return;
-  X += FDireccionX * dt;
-  Y += FDireccionY * dt;
-  if (FueraDePantalla(true)) {
-    Dead();
-    return;
-  }
+  if (Alejarse(Redondear(moveCount))) return;
   TEnemigo::DoMove(moveCount);
 }
 
