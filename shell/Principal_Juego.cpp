@@ -91,9 +91,11 @@ public:
   std::vector<TEnemigo*>& TablaEnemigos() override { return P.TablaEnemigos; }
 
   bool JuegoOnline() override { return P.JuegoOnline; }
+  // A client's engine counts the time since the server was last heard in
+  // its own entry.
   int32_t SilencioServidor() override {
     if (!P.JuegoOnline || !P.Online || P.Online->Servidor()) return 0;
-    return P.Online->EquipoServidor().FSilencio;
+    return P.Online->EquipoLocal().FSilencio;
   }
   void AnadirALote(bool todos, const std::string& mensaje, bool porUDP) override {
     if (P.JuegoOnline && P.Online) P.Online->AnadirALote(todos, mensaje, porUDP);
