@@ -216,6 +216,16 @@ void TSesionSinVentana::RevisarUDP() {
   }
 }
 
+// The computer that takes over should the server leave.
+void TSesionSinVentana::RevisarHeredero() {
+  TVRXOnline& red = *FPrincipal->Online;
+  if (!red.Activo() || red.FIdHeredero == FHeredero) return;
+  FHeredero = red.FIdHeredero;
+  const TVRXEquipo* e = red.EquipoConId(FHeredero);
+  Linea("{\"event\": \"heir\", \"id\": " + std::to_string(FHeredero) +
+        ", \"name\": " + TextoJson(e && FHeredero > 0 ? e->FNombre : std::string()) + "}");
+}
+
 void TSesionSinVentana::Grabar(std::string_view crudo, std::string_view mensaje, bool porUDP) {
   if (FGrabados >= kGrabacionesMaximas) return;
   ++FGrabados;
@@ -255,6 +265,7 @@ void TSesionSinVentana::Ejecutar(const std::function<void(const std::string&)>& 
       };
     }
     RevisarUDP();
+    RevisarHeredero();
   }
   // The summary is taken before leaving.
   bool udp = false;

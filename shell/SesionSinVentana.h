@@ -67,6 +67,7 @@ private:
   void Evento(const std::string& nombre, const TVRXEquipo& equipo, const std::string& extra = "");
   void Linea(const std::string& linea);
   void RevisarUDP();
+  void RevisarHeredero();
   void Grabar(std::string_view crudo, std::string_view mensaje, bool porUDP);
 
   TOpcionesSesion FOpciones;
@@ -78,6 +79,7 @@ private:
   std::function<void(const std::string&)> FSalida;
   std::vector<std::string> FPendientes;  // lines before Ejecutar
   std::map<int, bool> FUDP;              // the UDP state last reported, by peer id
+  int FHeredero = 0;                     // the heir last reported
   bool FTerminar = false;
   int FGrabados = 0;
 };

@@ -203,7 +203,8 @@ TEST(ColaEnvio, PeerQueNoLeeSeDesconecta) {
   EXPECT_FALSE(bea->FConectado);
   EXPECT_FALSE(bea->FSocket);
   EXPECT_EQ(b.Ids(s), (std::vector<int>{1, 2, 3})) << "kept for a reconnection";
-  // ANA is not held up.
+  // ANA is not held up (BEA's queue drains now that its link is closed).
+  b.EsperarColas = true;
   s->Enviar(2, mensajes::TiempoAgotado(), false);
   ASSERT_TRUE(b.Hasta([&] { return a.Eventos.Recibido(mensajes::TiempoAgotado()); }));
 }

@@ -149,7 +149,9 @@ TEST_F(HerramientaRed, ElHerederoTomaElMando) {
   ASSERT_TRUE(anfitrion.HastaQueDiga("\"name\": \"ANA\"", 30000)) << anfitrion.Texto();
   TProceso bea({"join", "127.0.0.1:26620", "--name", "BEA", "--no-heir", "--seconds", "60"}, T / "bea.txt");
   ASSERT_TRUE(ana.HastaQueDiga("\"name\": \"BEA\"", 30000)) << ana.Texto();
-  ASSERT_TRUE(bea.HastaQueDiga("\"name\": \"ANA\"", 30000)) << bea.Texto();
+  // Everybody knows who takes over.
+  for (const TProceso* p : {&anfitrion, &ana, &bea})
+    ASSERT_TRUE(p->HastaQueDiga("{\"event\": \"heir\", \"id\": 2, \"name\": \"ANA\"}", 30000)) << p->Texto();
 
   anfitrion.Terminar();
   int codigo = -1;

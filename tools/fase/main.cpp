@@ -65,7 +65,7 @@ const char* const kAyuda =
     "                 (default: the port it joined).\n"
     "                 Both print one JSON object per line for each session event,\n"
     "                 {\"event\": \"peer_joined\"|\"peer_left\"|\"peer_lost\"|\n"
-    "                 \"became_server\"|\"reconnected\"|\"udp\"|\"closed\", \"id\": N,\n"
+    "                 \"became_server\"|\"reconnected\"|\"udp\"|\"heir\"|\"closed\", \"id\": N,\n"
     "                 \"name\": …}, and last a summary {\"peers\": N, \"udp\": …,\n"
     "                 \"sent\": N, \"received\": N, \"dropped\": N}; exit 0.\n"
     "                 --record DIR writes every message received into DIR.\n"
