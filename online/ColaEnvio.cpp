@@ -161,6 +161,7 @@ void TColaEnvio::Bucle() {
     }
     if (Tomar(m)) EnviarUno(m);
   }
+  FinDeHilo();
 }
 
 }  // namespace red

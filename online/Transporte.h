@@ -95,6 +95,9 @@ public:
 
 // SDL_net's sockets.
 std::shared_ptr<ITransporte> CrearTransporteSDL();
+// A thread that used the sockets calls this before it ends: SDL keeps
+// per-thread data (its error text) that it frees only when asked.
+void FinDeHilo();
 // Whether a TCP socket of SDL_net's got its send time-out (its descriptor
 // was found); false for any other socket.
 bool DescriptorTCPDisponible(const ISocketTCP& s);

@@ -216,7 +216,8 @@ private:
   std::vector<ISocket*> FSockets;
 };
 
-// Name resolution may use the C library's shared lookup state.
+// Name resolution may use the C library's shared lookup state. (SDL_net's
+// error text is one buffer for every thread; nothing here reads it.)
 std::mutex& CerrojoResolver() {
   static std::mutex m;
   return m;
@@ -270,6 +271,8 @@ public:
 }  // namespace
 
 std::shared_ptr<ITransporte> CrearTransporteSDL() { return std::make_shared<TTransporteSDL>(); }
+
+void FinDeHilo() { SDL_TLSCleanup(); }
 
 // For the tests: whether a connected SDL_net socket's descriptor was found.
 bool DescriptorTCPDisponible(const ISocketTCP& s) {

@@ -937,6 +937,7 @@ void TVRXOnline::Reconectar() {
       ranura->Hecho = true;
     }
     ranura->Fin.notify_all();
+    red::FinDeHilo();
   });
 }
 

@@ -52,7 +52,8 @@ TEST(MensajesSesion, IdaYVuelta) {
   ASSERT_TRUE(LeerModoUDP(ModoUDP(true), activo));
   EXPECT_TRUE(activo);
   TLote l;
-  ASSERT_TRUE(LeerLote(Lote(0, "abc"), l));
+  const std::string lote = Lote(0, "abc");  // the batch read points into it
+  ASSERT_TRUE(LeerLote(lote, l));
   EXPECT_EQ(l.Divisor, 1);  // at least 1
   EXPECT_EQ(l.Mensajes, "abc");
 }
