@@ -18,6 +18,11 @@ namespace {
 
 std::string Codigo(int tipo, int numero) { return std::string(1, static_cast<char>(cod::CodigoMensaje(tipo, numero))); }
 std::string Posicion(int n) { return Codigo(mensajes::kPosicion, n) + "ABCDEFG"; }
+std::string Evento() {
+  std::string m = Codigo(mensajes::kEvento, 0);
+  m.append(16, 'e');
+  return m;
+}
 
 // A computer that speaks raw frames and datagrams.
 class THostil {
@@ -116,7 +121,7 @@ TEST_F(RedHostil, MensajesQueElServidorIgnora) {
       {"every player leaves (kind 4, number 0)", sesion::Lote(60, mensajes::SalirJugador(0, '1'))},
       {"a join in another peer's slot", sesion::Lote(60, mensajes::Unirse(2, 2, "LADRON"))},
       {"a join in another peer's name", sesion::Lote(60, mensajes::Unirse(5, 3, "LADRON"))},
-      {"spawn event (9)", sesion::Lote(60, Codigo(mensajes::kEvento, 0) + std::string(16, 'e'))},
+      {"spawn event (9)", sesion::Lote(60, Evento())},
       {"time out (16)", mensajes::TiempoAgotado()},
       {"MASTER (19)", mensajes::Master(2)},
       {"version (20)", mensajes::Version(21)},
