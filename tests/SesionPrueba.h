@@ -81,6 +81,8 @@ public:
   // Each tick waits for the sender threads to have sent everything (off for
   // a test whose peer takes nothing).
   bool EsperarColas = true;
+  // Engines made from now on send through one queue and one thread for all.
+  bool HiloUnico = false;
   bool EnMemoria() const { return FTipo == TTipoRed::Memoria; }
   TRelojManual& Reloj() { return FReloj; }
   std::string Direccion(const TComputadora& c) const { return EnMemoria() ? red::TextoIP(c.IP) : "127.0.0.1"; }
@@ -94,7 +96,7 @@ public:
     auto c = std::make_unique<TComputadora>();
     c->IP = IP(10, 0, 0, static_cast<int>(FComputadoras.size()) + 1);
     c->Puerto = PuertoLibre();
-    c->Motor = std::make_unique<TVRXOnline>(FAsincrono, 8, false, FReloj, Transporte(c->IP));
+    c->Motor = std::make_unique<TVRXOnline>(FAsincrono, 8, HiloUnico, FReloj, Transporte(c->IP));
     c->Motor->FijarEventos(&c->Eventos);
     FComputadoras.push_back(std::move(c));
     return *FComputadoras.back();

@@ -251,3 +251,20 @@ TEST_P(Sesion, SoloElServidorNoEnviaNada) {
   b.Ticks(8);
   EXPECT_EQ(s->Enviados(), antes);
 }
+
+// One send queue and one sender thread for every peer of the server
+// ([Conexiones] ThreadUnico): the same session.
+TEST_P(Sesion, UnHiloParaTodos) {
+  TBancoSesion b = Banco(26585);
+  b.HiloUnico = true;
+  TComputadora& s = b.Anfitrion("SRV");
+  TComputadora& a = b.Invitado(s, "ANA");
+  TComputadora& c = b.Invitado(s, "BEA");
+  ASSERT_TRUE(b.Hasta([&] { return b.Ids(a).size() == 3 && b.Ids(c).size() == 3; }));
+  EXPECT_FALSE(s->EquipoConId(2)->FCola) << "no queue of its own";
+  s->Enviar(0, mensajes::TiempoAgotado(), false);
+  ASSERT_TRUE(b.Hasta([&] { return a.Eventos.Recibido(mensajes::TiempoAgotado()) &&
+                                   c.Eventos.Recibido(mensajes::TiempoAgotado()); }));
+  c->SalirSesion();
+  ASSERT_TRUE(b.Hasta([&] { return b.Ids(a) == std::vector<int>{1, 2}; }));
+}
