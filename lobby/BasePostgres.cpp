@@ -32,15 +32,19 @@ public:
     for (int intento = 0;; ++intento) {
       std::unique_ptr<pqxx::connection> c = Tomar();
       try {
-        pqxx::nontransaction t(*c);
-        const pqxx::result r = t.exec_params(sql, pqxx::prepare::make_dynamic_params(valores));
         TFilas filas;
-        filas.reserve(r.size());
-        for (const auto& fila : r) {
-          TFila f;
-          f.reserve(fila.size());
-          for (const auto& campo : fila) f.emplace_back(campo.is_null() ? "" : campo.c_str(), campo.size());
-          filas.push_back(std::move(f));
+        {
+          // The transaction ends here, before its connection goes back to the pool.
+          pqxx::nontransaction t(*c);
+          const pqxx::result r = t.exec_params(sql, pqxx::prepare::make_dynamic_params(valores));
+          filas.reserve(r.size());
+          for (const auto& fila : r) {
+            TFila f;
+            f.reserve(fila.size());
+            for (const auto& campo : fila)
+              f.push_back(campo.is_null() ? std::string() : std::string(campo.c_str(), campo.size()));
+            filas.push_back(std::move(f));
+          }
         }
         Devolver(std::move(c));
         return filas;

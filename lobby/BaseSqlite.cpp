@@ -26,6 +26,9 @@ public:
     }
     sqlite3_busy_timeout(FBase, 10000);
     sqlite3_extended_result_codes(FBase, 1);
+    // Per connection: with the WAL journal a commit then does not wait for
+    // the disk (a crash may lose the last moments, never corrupt the file).
+    sqlite3_exec(FBase, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   }
   ~TConexionSqlite() {
     for (auto& [sql, sentencia] : FSentencias) sqlite3_finalize(sentencia);
@@ -96,15 +99,16 @@ class TBaseSqlite : public IBaseDatos {
 public:
   explicit TBaseSqlite(std::string fichero) : FFichero(std::move(fichero)) {
     auto primera = std::make_unique<TConexionSqlite>(FFichero);
-    // Readers do not wait for writers; a commit does not wait for the disk
-    // to confirm every write (a crash may lose the last moments, never
-    // corrupt the file).
+    // Readers do not wait for writers (kept in the file).
     primera->Ejecutar("PRAGMA journal_mode=WAL", {});
-    primera->Ejecutar("PRAGMA synchronous=NORMAL", {});
     FLibres.push_back(std::move(primera));
   }
 
   TFilas Ejecutar(const std::string& sql, const TParametros& parametros) override {
+    // One writer at a time inside this process: they queue here instead of
+    // in SQLite's busy handler, which sleeps in growing steps.
+    std::unique_lock<std::mutex> escritura(FEscritura, std::defer_lock);
+    if (sql.rfind("SELECT", 0) != 0) escritura.lock();
     std::unique_ptr<TConexionSqlite> c = Tomar();
     try {
       TFilas filas = c->Ejecutar(sql, parametros);
@@ -137,6 +141,7 @@ private:
   static constexpr size_t kMaximoLibres = 64;
   std::string FFichero;
   std::mutex FMutex;
+  std::mutex FEscritura;
   std::vector<std::unique_ptr<TConexionSqlite>> FLibres;
 };
 

@@ -156,7 +156,27 @@ void TServidorLobby::Caducar() {
   int64_t ultima = FUltimaCaducidad.load();
   if (ahora - ultima < kPeriodoCaducidad) return;
   if (!FUltimaCaducidad.compare_exchange_strong(ultima, ahora)) return;
-  FAlmacen.BorrarCaducadas(ahora - FOpciones.Caducidad);
+  if (FAlmacen.BorrarCaducadas(ahora - FOpciones.Caducidad) > 0) ++FVersionPartidas;
+}
+
+std::string TServidorLobby::ListaPartidas() {
+  const int64_t ahora = Ahora();
+  const uint64_t version = FVersionPartidas.load();
+  std::lock_guard<std::mutex> cerrojo(FLista.Mutex);
+  if (FLista.Ahora == ahora && FLista.Version == version) return FLista.Texto;
+  std::string r = "$$";
+  for (const TPartidaLobby& p : FAlmacen.PartidasListadas(ahora - FOpciones.Caducidad, kPartidasMaximas)) {
+    // Twelve fields, each ended by "#", then "$@#".
+    r += TextoSeguro(p.Cuenta) + "#" + TextoSeguro(p.IP) + "#" + TextoSeguro(p.Equipo) + "#" +
+         TextoSeguro(p.Fase) + "#" + std::to_string(p.NumeroJugadores) + "#" + std::to_string(p.Nivel) + "#" +
+         TextoSeguro(p.Comentario) + "#" + TextoSeguro(p.Jugadores) + "#" + std::to_string(p.Version) + "#" +
+         TextoSeguro(p.Pais) + "#S#" + std::to_string(p.Puerto) + "#$@#";
+  }
+  r += "$$";
+  FLista.Texto = r;
+  FLista.Ahora = ahora;
+  FLista.Version = version;
+  return r;
 }
 
 bool TServidorLobby::Alcanzar(const std::string& ip, int puerto) {
@@ -185,6 +205,9 @@ void TServidorLobby::Rutas() {
   const int hilos = FOpciones.Hilos;
   s.new_task_queue = [hilos] { return new httplib::ThreadPool(static_cast<size_t>(hilos)); };
   s.set_keep_alive_max_count(100);
+  // Headers and body go out in separate writes; without this, a client that
+  // delays its acknowledgements waits 40 ms for the body of every reply.
+  s.set_tcp_nodelay(true);
   s.set_payload_max_length(64 * 1024);
   s.set_read_timeout(10, 0);
   s.set_write_timeout(30, 0);
@@ -218,7 +241,7 @@ void TServidorLobby::Rutas() {
       try {
         (this->*manejador)(req, res);
       } catch (const std::exception& e) {
-        if (FOpciones.Registro) std::fprintf(FOpciones.Registro, "%s database error: %s\n", HoraLog().c_str(), e.what());
+        std::fprintf(stderr, "%s %s: %s\n", HoraLog().c_str(), req.path.c_str(), e.what());
         ResponderJuego(res, siFalla);
       }
     };
@@ -228,7 +251,7 @@ void TServidorLobby::Rutas() {
       try {
         (this->*manejador)(req, res);
       } catch (const std::exception& e) {
-        if (FOpciones.Registro) std::fprintf(FOpciones.Registro, "%s database error: %s\n", HoraLog().c_str(), e.what());
+        std::fprintf(stderr, "%s %s: %s\n", HoraLog().c_str(), req.path.c_str(), e.what());
         ResponderHtml(res, Pagina("Error", "", "<p class=\"error\">El servidor no puede atender ahora. "
                                                "Inténtelo más tarde.</p>"), 503);
       }
@@ -306,8 +329,10 @@ void TServidorLobby::PublicarPartida(const httplib::Request& req, httplib::Respo
   p.Pais = texto::Cp1252AUtf8(lng);
   p.Creada = p.Refrescada = Ahora();
   FAlmacen.PublicarPartida(p, nueva != "N");
+  ++FVersionPartidas;
   // Listed only once the lobby itself has reached the game's port.
   FAlmacen.MarcarAlcanzada(ip, p.Puerto, Alcanzar(ip, p.Puerto));
+  ++FVersionPartidas;
   Caducar();
   ResponderJuego(res, "&&" + ip + "#OKFFIINN");
 }
@@ -326,6 +351,7 @@ void TServidorLobby::BorrarPartida(const httplib::Request& req, httplib::Respons
     if (Alcanzar(ip, static_cast<int>(puerto))) return ResponderJuego(res, "ERROR");
   }
   FAlmacen.BorrarPartida(ip, static_cast<int>(puerto));
+  ++FVersionPartidas;
   ResponderJuego(res, "OK");
 }
 
@@ -339,7 +365,10 @@ void TServidorLobby::PartidaExistente(const httplib::Request& req, httplib::Resp
     return ResponderJuego(res, "ERROR");
   if (!FLimites.Permitir("publicar", cliente, FOpciones.Publicar)) return ResponderJuego(res, "ERROR");
   const bool alcanzada = Alcanzar(ip, static_cast<int>(puerto));
-  if (FAlmacen.LeerPartida(ip, static_cast<int>(puerto))) FAlmacen.MarcarAlcanzada(ip, static_cast<int>(puerto), alcanzada);
+  if (FAlmacen.LeerPartida(ip, static_cast<int>(puerto))) {
+    FAlmacen.MarcarAlcanzada(ip, static_cast<int>(puerto), alcanzada);
+    ++FVersionPartidas;
+  }
   ResponderJuego(res, alcanzada ? "OK" : "ERROR");
 }
 
@@ -361,16 +390,7 @@ void TServidorLobby::LeerPartidas(const httplib::Request& req, httplib::Response
   if (!error.empty()) return ResponderJuego(res, r + error + "FFIINN");
 
   Caducar();
-  r += "$$";
-  for (const TPartidaLobby& p : FAlmacen.PartidasListadas(Ahora() - FOpciones.Caducidad, kPartidasMaximas)) {
-    // Twelve fields, each ended by "#", then "$@#".
-    r += TextoSeguro(p.Cuenta) + "#" + TextoSeguro(p.IP) + "#" + TextoSeguro(p.Equipo) + "#" +
-         TextoSeguro(p.Fase) + "#" + std::to_string(p.NumeroJugadores) + "#" + std::to_string(p.Nivel) + "#" +
-         TextoSeguro(p.Comentario) + "#" + TextoSeguro(p.Jugadores) + "#" + std::to_string(p.Version) + "#" +
-         TextoSeguro(p.Pais) + "#S#" + std::to_string(p.Puerto) + "#$@#";
-  }
-  r += "$$FFIINN";
-  ResponderJuego(res, r);
+  ResponderJuego(res, r + ListaPartidas() + "FFIINN");
 }
 
 void TServidorLobby::ActualizarRecord(const httplib::Request& req, httplib::Response& res) {

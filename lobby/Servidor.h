@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "lobby/Almacen.h"
@@ -77,6 +78,7 @@ private:
   std::string ComprobarCuenta(const std::string& direccion, const std::string& nombreCp1252,
                               const std::string& md5);
   bool Alcanzar(const std::string& ip, int puerto);
+  std::string ListaPartidas();
 
   void PublicarPartida(const httplib::Request& req, httplib::Response& res);
   void BorrarPartida(const httplib::Request& req, httplib::Response& res);
@@ -98,6 +100,16 @@ private:
   TLimitador FLimites;
   std::unique_ptr<httplib::Server> FServidor;
   std::atomic<int64_t> FUltimaCaducidad{0};
+  // The list part of leerpartidas.php, rebuilt at most once a second and
+  // whenever this process changed a game (other processes sharing the
+  // database are seen within the second).
+  struct TListaHecha {
+    std::mutex Mutex;
+    std::string Texto;
+    int64_t Ahora = -1;
+    uint64_t Version = 0;
+  } FLista;
+  std::atomic<uint64_t> FVersionPartidas{1};
   std::atomic<bool> FParar{false};
   std::atomic<bool> FEnServir{false};
 };

@@ -1,6 +1,8 @@
 // Load on frelkin-lobby: 50 clients on 127.0.0.1 asking for the game list
 // (200 listed games) and uploading records, for SQLite and PostgreSQL.
-// Prints requests per second and latency percentiles for each.
+// Prints requests per second, latency percentiles, and the CPU time the
+// lobby process spent per request (the load shares the machine's cores with
+// the lobby, so that figure says what one core of lobby can serve).
 //
 //   carga-lobby [--db sqlite|postgresql|both] [--clients N] [--seconds S] [--games N]
 //
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +34,7 @@
 #include "lobby/tests/AyudasLobby.h"
 #include "lobby/tests/ClusterPostgres.h"
 #include "platform/Md5.h"
+#include "platform/Rutas.h"
 
 namespace {
 
@@ -45,9 +49,25 @@ struct TResultado {
   int64_t Mal = 0;
   double Segundos = 0;
   double P50 = 0, P99 = 0, Maxima = 0;  // ms
+  double CpuServidor = 0;               // s of CPU the lobby used
 };
 
-pid_t LanzarLobby(int puerto, const std::string& base, const std::string& fases) {
+// CPU seconds (user + system) a process has used so far.
+double CpuDe(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return 0;
+  char linea[2048] = {};
+  const size_t n = std::fread(linea, 1, sizeof linea - 1, f);
+  std::fclose(f);
+  // Fields after the command name (which ends at the last ')'): state is 3, utime 14, stime 15.
+  const char* p = std::strrchr(linea, ')');
+  if (!p || n == 0) return 0;
+  unsigned long long utime = 0, stime = 0;
+  if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2) return 0;
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+pid_t LanzarLobby(int puerto, const std::string& base, const std::string& fases, const std::string& salida) {
   const std::string textoPuerto = std::to_string(puerto);
   const pid_t padre = getpid();
   const pid_t pid = fork();
@@ -55,6 +75,8 @@ pid_t LanzarLobby(int puerto, const std::string& base, const std::string& fases)
     const int nulo = open("/dev/null", O_RDWR);
     dup2(nulo, 0);
     dup2(nulo, 1);  // one log line per request
+    const int errores = open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errores >= 0) dup2(errores, 2);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != padre) _exit(1);
     execl(EJECUTABLE_LOBBY, EJECUTABLE_LOBBY, "--port", textoPuerto.c_str(), "--db", base.c_str(), "--stages",
@@ -78,7 +100,9 @@ int DetenerLobby(pid_t pid) {
 
 // `clientes` threads send `peticion(cliente, numero)` for `segundos`.
 template <typename FPeticion, typename FBuena>
-TResultado Cargar(const std::string& que, int puerto, int clientes, int segundos, FPeticion peticion, FBuena buena) {
+TResultado Cargar(const std::string& que, pid_t lobby, int puerto, int clientes, int segundos, FPeticion peticion,
+                  FBuena buena) {
+  const double cpu0 = CpuDe(lobby);
   std::vector<std::vector<double>> latencias(clientes);
   std::vector<int64_t> bien(clientes), mal(clientes);
   std::atomic<bool> salir{false};
@@ -89,6 +113,7 @@ TResultado Cargar(const std::string& que, int puerto, int clientes, int segundos
     hilos.emplace_back([&, c] {
       httplib::Client cliente("127.0.0.1", puerto);
       cliente.set_keep_alive(true);
+      cliente.set_tcp_nodelay(true);
       cliente.set_connection_timeout(5, 0);
       cliente.set_read_timeout(30, 0);
       for (int64_t n = 0; n < kPeticionesMaximas / clientes && !salir && Reloj::now() < fin; ++n) {
@@ -104,6 +129,7 @@ TResultado Cargar(const std::string& que, int puerto, int clientes, int segundos
   for (auto& h : hilos) h.join();
   TResultado r;
   r.Que = que;
+  r.CpuServidor = CpuDe(lobby) - cpu0;
   r.Segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();
   std::vector<double> todas;
   for (int c = 0; c < clientes; ++c) {
@@ -121,8 +147,11 @@ TResultado Cargar(const std::string& que, int puerto, int clientes, int segundos
 }
 
 void Imprimir(const std::string& base, const TResultado& r) {
-  std::printf("%-10s %-22s %9.0f req/s  p50 %7.2f ms  p99 %7.2f ms  max %8.2f ms  (%lld ok, %lld failed, %.1f s)\n",
-              base.c_str(), r.Que.c_str(), r.Bien / r.Segundos, r.P50, r.P99, r.Maxima,
+  const double total = static_cast<double>(r.Bien + r.Mal);
+  const double cpu = total > 0 ? r.CpuServidor * 1e6 / total : 0;
+  std::printf("%-10s %-22s %7.0f req/s  p50 %7.2f ms  p99 %7.2f ms  max %8.2f ms  lobby CPU %5.0f us/req "
+              "(%lld ok, %lld failed, %.1f s)\n",
+              base.c_str(), r.Que.c_str(), r.Bien / r.Segundos, r.P50, r.P99, r.Maxima, cpu,
               static_cast<long long>(r.Bien), static_cast<long long>(r.Mal), r.Segundos);
 }
 
@@ -162,7 +191,7 @@ bool Medir(const std::string& nombre, const std::string& destino, int clientes, 
   }
 
   const int puerto = pruebas::PuertoLibre();
-  const pid_t lobby = LanzarLobby(puerto, destino, juego + "/Mapas");
+  const pid_t lobby = LanzarLobby(puerto, destino, juego + "/Mapas", carpeta.Ruta() + "/errores.txt");
   bool listo = false;
   for (int i = 0; i < 300 && !listo; ++i) {
     listo = pruebas::EstadoHttp(puerto, "/estilo.css") == 200;
@@ -187,11 +216,11 @@ bool Medir(const std::string& nombre, const std::string& destino, int clientes, 
     return static_cast<int>(n) == partidas && cuerpo.find("*ERR") == std::string::npos;
   };
   const TResultado r1 = Cargar(
-      "leerpartidas.php", puerto, clientes, segundos, [&](int, int64_t) { return lista; }, completa);
+      "leerpartidas.php", lobby, puerto, clientes, segundos, [&](int, int64_t) { return lista; }, completa);
   Imprimir(nombre, r1);
 
   const TResultado r2 = Cargar(
-      "actualizarrecord.php", puerto, clientes, segundos,
+      "actualizarrecord.php", lobby, puerto, clientes, segundos,
       [&](int c, int64_t n) {
         return "/online/actualizarrecord.php" +
                url::ConstruirConsulta(pruebas::ConsultaRecord("BOSQUE", "carga", "clave-carga", 1000 + c * 7 + n,
@@ -202,6 +231,9 @@ bool Medir(const std::string& nombre, const std::string& destino, int clientes, 
 
   const int salida = DetenerLobby(lobby);
   if (salida != 0) std::fprintf(stderr, "%s: the lobby ended with %d on SIGTERM\n", nombre.c_str(), salida);
+  std::string errores;
+  rutas::LeerFichero(carpeta.Ruta() + "/errores.txt", errores);
+  if (!errores.empty()) std::fprintf(stderr, "%s: the lobby said:\n%.4000s\n", nombre.c_str(), errores.c_str());
   return salida == 0 && r1.Mal == 0 && r2.Mal == 0;
 }
 

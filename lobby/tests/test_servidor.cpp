@@ -632,6 +632,85 @@ TEST_P(LobbyServidor, UnaFaseNuevaSeOfreceSinReiniciar) {
   EXPECT_EQ(pruebas::EstadoHttp(l->Puerto(), "/descargas/fases/cumbre.zip"), 200);
 }
 
+TEST_P(LobbyServidor, PeticionesSimultaneas) {
+  TOpcionesLobby o = TLobbyPrueba::Opciones();
+  o.Publicar = o.Records = o.FallosClave = TLimite{0, 60};
+  auto l = Lobby(o);
+  ASSERT_TRUE(l->Registrar("pepe", "clave-pepe"));
+  TEscucha anfitrion;
+  PedirJuego(l->Puerto(), "online/publicarpartida.php", Publicacion("pepe", "clave-pepe", anfitrion.Puerto()));
+  const std::string huella = HuellaBosque(*l), enemigos = HuellaEnemigos(*l);
+  // Lists, records and refreshes from many clients at once share the
+  // database connections; every one must be answered in full.
+  constexpr int kHilos = 12, kPeticiones = 25;
+  std::atomic<int> mal{0};
+  std::vector<std::thread> hilos;
+  for (int h = 0; h < kHilos; ++h) {
+    hilos.emplace_back([&, h] {
+      for (int i = 0; i < kPeticiones; ++i) {
+        std::string r;
+        if (h % 3 == 0) {
+          r = PedirJuego(l->Puerto(), "online/leerpartidas.php", Lista("pepe", "clave-pepe"));
+          std::vector<TPartidaLeida> p;
+          if (!LeerListaJuego(r, p) || p.size() != 1) ++mal;
+        } else if (h % 3 == 1) {
+          r = Record(*l, ConsultaRecord("BOSQUE", "pepe", "clave-pepe", 100 * h + i, i, huella, enemigos, "3"));
+          if (r.find("*J*OK") == std::string::npos) ++mal;
+        } else {
+          r = PedirJuego(l->Puerto(), "online/publicarpartida.php",
+                         Publicacion("pepe", "clave-pepe", anfitrion.Puerto(), "sala", false));
+          if (r.rfind("&&127.0.0.1#", 0) != 0) ++mal;
+        }
+      }
+    });
+  }
+  for (auto& h : hilos) h.join();
+  EXPECT_EQ(mal, 0);
+  const std::vector<TRecord> r = l->Almacen().RecordsDe("pepe");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].Subidas, kHilos / 3 * kPeticiones);
+  EXPECT_EQ(r[0].PuntosJuego, 100 * 10 + kPeticiones - 1);  // thread 10 sent the highest
+}
+
+TEST_P(LobbyServidor, BaseDatosDesdeMuchosHilos) {
+  auto l = Lobby();
+  IBaseDatos& base = l->Almacen().Base();
+  // Many threads share the pooled connections: a connection must never be
+  // handed to a second thread while the first still uses it.
+  constexpr int kHilos = 16, kSentencias = 400;
+  std::atomic<int> errores{0};
+  std::string primerError;
+  std::mutex mutex;
+  std::vector<std::thread> hilos;
+  for (int h = 0; h < kHilos; ++h) {
+    hilos.emplace_back([&, h] {
+      TRecord r;
+      r.Jugador = "hilo" + std::to_string(h);
+      r.Fase = "BOSQUE";
+      for (int i = 0; i < kSentencias; ++i) {
+        try {
+          if (i % 4 == 0) {
+            r.PuntosFase = i;
+            l->Almacen().GuardarRecord(r);
+          } else if (base.Ejecutar("SELECT $1", {static_cast<int64_t>(i)}).at(0).at(0) != std::to_string(i)) {
+            ++errores;
+          }
+        } catch (const std::exception& e) {
+          std::lock_guard<std::mutex> cerrojo(mutex);
+          if (errores++ == 0) primerError = e.what();
+        }
+      }
+    });
+  }
+  for (auto& h : hilos) h.join();
+  EXPECT_EQ(errores, 0) << primerError;
+  for (int h = 0; h < kHilos; ++h) {
+    const std::vector<TRecord> r = l->Almacen().RecordsDe("hilo" + std::to_string(h));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Subidas, kSentencias / 4);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Almacenes, LobbyServidor, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
