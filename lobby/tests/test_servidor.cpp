@@ -486,7 +486,7 @@ TEST_P(LobbyServidor, CamposDemasiadoLargos) {
   EXPECT_TRUE(l->Almacen().RecordsDe("pepe").empty());
 }
 
-TEST_P(LobbyServidor, LasMarcasEscritasPorUnJugadorNoLlegananElJuego) {
+TEST_P(LobbyServidor, LasMarcasEscritasPorUnJugadorNoLleganAlJuego) {
   auto l = Lobby();
   ASSERT_TRUE(l->Registrar("pepe", "clave-pepe"));
   ASSERT_TRUE(l->Registrar("ana", "clave-ana"));
@@ -612,10 +612,10 @@ TEST_P(LobbyServidor, ListaDeActualizacionesYDescargasDeFases) {
   EXPECT_EQ(CalcularHuellaCarpeta(t.Ruta() + "/_UNZIP/Bosque"), huella);
   EXPECT_TRUE(rutas::EsFichero(t.Ruta() + "/_UNZIP/Bosque/Fondos/cielo.png"));
   // The archive stage is served as it is.
-  std::string lago, original;
+  std::string lago, enDisco;
   ASSERT_EQ(pruebas::EstadoHttp(l->Puerto(), "/descargas/fases/lago.zip", &lago), 200);
-  ASSERT_TRUE(rutas::LeerFichero(l->CarpetaFases() + "/Lago.zip", original));
-  EXPECT_EQ(lago, original);
+  ASSERT_TRUE(rutas::LeerFichero(l->CarpetaFases() + "/Lago.zip", enDisco));
+  EXPECT_EQ(lago, enDisco);
 
   for (const char* ruta : {"/descargas/fases/nada.zip", "/descargas/fases/..%2F..%2Fetc%2Fpasswd.zip",
                            "/descargas/fases/%2E%2E.zip", "/descargas/fases/.zip"})
