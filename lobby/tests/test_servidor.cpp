@@ -533,12 +533,7 @@ TEST_P(LobbyServidor, JugadoresPaginadosConSusRecords) {
   auto l = Lobby();
   // 45 accounts straight into storage (registration is limited per address).
   for (int i = 0; i < 45; ++i) {
-    TCuenta c;
-    c.Nombre = "jugador";
-    c.Nombre += std::to_string(100 + i);
-    c.Clave = "x";
-    c.Pais = i % 2 ? "es" : "fr";
-    c.Alta = l->Ahora();
+    const TCuenta c{"jugador" + std::to_string(100 + i), "sin-clave", i % 2 ? "es" : "fr", l->Ahora()};
     ASSERT_TRUE(l->Almacen().CrearCuenta(c));
     TRecord r;
     r.Jugador = c.Nombre;
