@@ -33,21 +33,33 @@ std::string TClaves::Calcular(const std::string& md5) {
 bool TClaves::Verificar(const std::string& nombre, const std::string& almacenada, const std::string& md5) {
   if (!EsMd5Hex(md5) || almacenada.empty() || almacenada.size() >= crypto_pwhash_STRBYTES) return false;
   const std::string etiqueta = Etiqueta(md5);
+  const std::string clave = nombre + '\n' + almacenada + '\n' + etiqueta;
   {
-    std::lock_guard<std::mutex> cerrojo(FMutex);
-    auto it = FRecordadas.find(nombre);
-    if (it != FRecordadas.end() && it->second.Almacenada == almacenada &&
-        sodium_memcmp(it->second.Etiqueta.data(), etiqueta.data(), etiqueta.size()) == 0)
-      return true;
+    // The same check already running (many requests of one account at once)
+    // is waited for, not computed again.
+    std::unique_lock<std::mutex> cerrojo(FMutex);
+    for (;;) {
+      auto it = FRecordadas.find(nombre);
+      if (it != FRecordadas.end() && it->second.Almacenada == almacenada &&
+          sodium_memcmp(it->second.Etiqueta.data(), etiqueta.data(), etiqueta.size()) == 0)
+        return true;
+      if (!FEnCurso.count(clave)) break;
+      FHueco.wait(cerrojo);
+    }
+    FEnCurso.insert(clave);
   }
   Entrar();
   const bool bien = crypto_pwhash_str_verify(almacenada.c_str(), md5.data(), md5.size()) == 0;
   Salir();
-  if (bien) {
+  {
     std::lock_guard<std::mutex> cerrojo(FMutex);
-    if (FRecordadas.size() >= kMaximoRecordadas) FRecordadas.clear();
-    FRecordadas[nombre] = {almacenada, etiqueta};
+    FEnCurso.erase(clave);
+    if (bien) {
+      if (FRecordadas.size() >= kMaximoRecordadas) FRecordadas.clear();
+      FRecordadas[nombre] = {almacenada, etiqueta};
+    }
   }
+  FHueco.notify_all();
   return bien;
 }
 
@@ -74,7 +86,7 @@ void TClaves::Salir() {
     std::lock_guard<std::mutex> cerrojo(FMutex);
     ++FLibres;
   }
-  FHueco.notify_one();
+  FHueco.notify_all();
 }
 
 }  // namespace lobby

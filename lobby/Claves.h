@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace lobby {
 
@@ -53,6 +54,7 @@ private:
   unsigned char FClave[32];
   std::mutex FMutex;
   std::unordered_map<std::string, TRecordada> FRecordadas;
+  std::unordered_set<std::string> FEnCurso;  // checks running now
   std::condition_variable FHueco;
   int FLibres;
 };

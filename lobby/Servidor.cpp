@@ -1,6 +1,7 @@
 #include "lobby/Servidor.h"
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -110,8 +111,14 @@ TServidorLobby::TServidorLobby(TOpcionesLobby opciones, IBaseDatos& base)
 TServidorLobby::~TServidorLobby() { Parar(); }
 
 int TServidorLobby::Enlazar() {
-  if (FOpciones.Puerto == 0) return FServidor->bind_to_any_port(FOpciones.Direccion);
-  return FServidor->bind_to_port(FOpciones.Direccion, FOpciones.Puerto) ? FOpciones.Puerto : -1;
+  int puerto = -1;
+  if (FOpciones.Puerto == 0) puerto = FServidor->bind_to_any_port(FOpciones.Direccion);
+  else if (FServidor->bind_to_port(FOpciones.Direccion, FOpciones.Puerto)) puerto = FOpciones.Puerto;
+  // The library listens with a queue of 5 waiting connections; a burst of
+  // new clients would have their connections dropped and retried a second
+  // or more later. Listening again only makes the queue longer.
+  if (puerto > 0 && FSocketEscucha >= 0) ::listen(FSocketEscucha, SOMAXCONN);
+  return puerto;
 }
 
 bool TServidorLobby::Servir() {
@@ -204,6 +211,13 @@ void TServidorLobby::Rutas() {
   httplib::Server& s = *FServidor;
   const int hilos = FOpciones.Hilos;
   s.new_task_queue = [hilos] { return new httplib::ThreadPool(static_cast<size_t>(hilos)); };
+  // Only SO_REUSEADDR: a second lobby on the same port must fail to start,
+  // not share the port with the first.
+  s.set_socket_options([this](int socket) {
+    const int uno = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &uno, sizeof uno);
+    FSocketEscucha = socket;
+  });
   s.set_keep_alive_max_count(100);
   // Headers and body go out in separate writes; without this, a client that
   // delays its acknowledgements waits 40 ms for the body of every reply.

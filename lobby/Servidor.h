@@ -110,6 +110,7 @@ private:
     uint64_t Version = 0;
   } FLista;
   std::atomic<uint64_t> FVersionPartidas{1};
+  int FSocketEscucha = -1;
   std::atomic<bool> FParar{false};
   std::atomic<bool> FEnServir{false};
 };
