@@ -168,8 +168,9 @@ bool Medir(const std::string& nombre, const std::string& destino, int clientes, 
     TAlmacen almacen(*base);
     TClaves claves;
     const int64_t ahora = std::time(nullptr);
-    TCuenta cuenta{"carga", claves.Calcular(pruebas::Md5Clave("clave-carga")), "es", ahora};
-    almacen.CrearCuenta(cuenta);
+    // One account per client, as real players have.
+    const std::string hash = claves.Calcular(pruebas::Md5Clave("clave-carga"));
+    for (int c = 0; c < clientes; ++c) almacen.CrearCuenta({"carga" + std::to_string(c), hash, "es", ahora});
     // The listed games, as if each had been published and reached.
     for (int i = 0; i < partidas; ++i) {
       TPartidaLobby p;
@@ -203,27 +204,32 @@ bool Medir(const std::string& nombre, const std::string& destino, int clientes, 
     return false;
   }
 
-  const std::string lista = "/online/leerpartidas.php" + url::ConstruirConsulta({{"Ver", "22"},
-                                                                                 {"SVer", "A"},
-                                                                                 {"Lng", "es"},
-                                                                                 {"Jug", "carga"},
-                                                                                 {"Pas", pruebas::Md5Clave("clave-carga")},
-                                                                                 {"Idm", "Espa\xF1ol"},
-                                                                                 {"idp", "1"}});
+  auto lista = [](int c) {
+    return "/online/leerpartidas.php" + url::ConstruirConsulta({{"Ver", "22"},
+                                                                {"SVer", "A"},
+                                                                {"Lng", "es"},
+                                                                {"Jug", "carga" + std::to_string(c)},
+                                                                {"Pas", pruebas::Md5Clave("clave-carga")},
+                                                                {"Idm", "Espa\xF1ol"},
+                                                                {"idp", "1"}});
+  };
+  // Each account's first request pays for its password check; not timed.
+  for (int c = 0; c < clientes; ++c) pruebas::EstadoHttp(puerto, lista(c));
   auto completa = [partidas](const std::string& cuerpo) {
     size_t n = 0;
     for (size_t i = cuerpo.find("$@#"); i != std::string::npos; i = cuerpo.find("$@#", i + 3)) ++n;
     return static_cast<int>(n) == partidas && cuerpo.find("*ERR") == std::string::npos;
   };
   const TResultado r1 = Cargar(
-      "leerpartidas.php", lobby, puerto, clientes, segundos, [&](int, int64_t) { return lista; }, completa);
+      "leerpartidas.php", lobby, puerto, clientes, segundos, [&](int c, int64_t) { return lista(c); }, completa);
   Imprimir(nombre, r1);
 
   const TResultado r2 = Cargar(
       "actualizarrecord.php", lobby, puerto, clientes, segundos,
       [&](int c, int64_t n) {
         return "/online/actualizarrecord.php" +
-               url::ConstruirConsulta(pruebas::ConsultaRecord("BOSQUE", "carga", "clave-carga", 1000 + c * 7 + n,
+               url::ConstruirConsulta(pruebas::ConsultaRecord("BOSQUE", "carga" + std::to_string(c), "clave-carga",
+                                                              1000 + c * 7 + n,
                                                               100 + n % 1000, huella, enemigos, "3"));
       },
       [](const std::string& cuerpo) { return cuerpo.find("*J*OK") != std::string::npos; });
