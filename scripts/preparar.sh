@@ -11,6 +11,7 @@ PAQUETES=(
   libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libfluidsynth-dev timgm6mb-soundfont libvorbis-dev libogg-dev
   clang libclang-rt-14-dev
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libsodium-dev postgresql chromium chromium-driver
 )
 
 faltan=()
@@ -25,6 +26,12 @@ if ((${#faltan[@]})); then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${faltan[@]}"
+fi
+
+# PostgreSQL refuses to run as root: the lobby tests run their throw-away
+# cluster as this system user (created once, without a login).
+if [ "$(id -u)" -eq 0 ] && ! getent passwd frelkin-pg >/dev/null; then
+  useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin frelkin-pg
 fi
 
 cmake -S "$RAIZ" -B "$RAIZ/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
