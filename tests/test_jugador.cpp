@@ -137,6 +137,47 @@ TEST(Jugador, CimaDelSalto) {
   }
 }
 
+// Landing puts the body back on the road line, however long the last frame
+// of the fall was. In the hops of a trip on or under the water the body does
+// not follow the hop, so a hop's landing leaves it where it was.
+TEST(Jugador, AlAterrizarVuelveALaCarretera) {
+  struct Caso {
+    const char* nombre;
+    int tipoMapa;
+    bool saltoLargo, tropiezo;
+    int dt;
+    double y;  // where the body stands after the landing
+  };
+  const Caso casos[] = {
+      {"normal", 0, false, false, 16, 350},
+      {"tras un fotograma largo", 0, false, false, 200, 350},
+      {"salto largo, fotograma largo", 0, true, false, 200, 350},
+      {"en el agua", 2, false, false, 200, 350},
+      {"primer bote de un tropiezo en la pradera", 0, false, true, 16, 350},
+      {"primer bote de un tropiezo en el agua", 2, false, true, 16, 340},
+      {"primer bote de un tropiezo bajo el agua", 3, false, true, 200, 340},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    JuegoFalso juego;
+    TJugador* j = EnCarrera(juego, c.tipoMapa, 400);
+    j->FObjetos[objeto::SaltoLargo] = c.saltoLargo ? 1 : 0;
+    if (c.tropiezo) {
+      j->Y = 340;
+      j->FCaida = 1;
+      juego.Fotograma(c.dt);
+      ASSERT_EQ(j->FCaida, 2);
+    } else {
+      Pulsar(juego, 1, {isButton1}, c.dt);
+    }
+    ASSERT_TRUE(j->FSaltando);
+    for (int i = 0; i < 400 && j->FSaltando; ++i) juego.Fotograma(c.dt);
+    EXPECT_FALSE(j->FSaltando);
+    if (c.tropiezo) { EXPECT_EQ(j->FCaida, 3); }
+    EXPECT_DOUBLE_EQ(j->Y, c.y);
+  }
+}
+
 TEST(Jugador, IzquierdaYDerechaAlSaltarVaALaIzquierda) {
   JuegoFalso juego;
   TJugador* j = EnCarrera(juego);
