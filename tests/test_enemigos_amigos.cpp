@@ -7,8 +7,8 @@
 
 #include "actors/Enemigos.h"
 #include "platform/Imagenes.h"
-#include "tests/Pixeles.h"
 #include "tests/EnemigosPrueba.h"
+#include "tests/Pixeles.h"
 
 namespace {
 
@@ -228,7 +228,8 @@ TEST(Corazon, ElColorNoDependeDeLosCuadrosPorColor) {
       zoo.juego.Mapa->ImagenesEnemigos.Anadir(std::move(img));
       TJugador* p = zoo.Corredor(1);
       p->FTurbo = c.turbo;
-      auto* h = zoo.Crear<TEnemigo2>({.Numero = 2, .Variante = variante, .Bloque = 0, .Velocidad = 0, .Objetivo = 1});
+      auto* h = zoo.Crear<TEnemigo2>(
+          {.Numero = 2, .Variante = variante, .Bloque = 0, .Velocidad = 0, .Objetivo = 1});
       ASSERT_NE(h, nullptr);
       ASSERT_EQ(h->AnimCount, std::string(variante) == "A" ? 4 : 1);
       h->DoMove(16);

@@ -261,9 +261,9 @@ TEST(Jugador, AterrizarTerminaLaCarreraDePoder) {
 TEST(Jugador, AlAcabarLaCarreraDePoderConservaLaVelocidad) {
   struct Caso {
     const char* nombre;
-    bool carrera;    // item 6
-    bool saltando;   // the power run ends on landing, else its time runs out
-    double tope;     // top speed once the run is over
+    bool carrera;   // item 6
+    bool saltando;  // the power run ends on landing, else its time runs out
+    double tope;    // top speed once the run is over
   };
   const Caso casos[] = {
       {"landing", false, true, 116},

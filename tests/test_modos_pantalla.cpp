@@ -26,8 +26,9 @@ void Modo(Zoo& zoo, int ancho) {
 
 class EnAmbosModos : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Pantalla, EnAmbosModos, ::testing::Values(640, 720),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Ancho" + std::to_string(i.param); });
+std::string NombreModo(const ::testing::TestParamInfo<int>& i) { return "Ancho" + std::to_string(i.param); }
+
+INSTANTIATE_TEST_SUITE_P(Pantalla, EnAmbosModos, ::testing::Values(640, 720), NombreModo);
 
 // The runner (x 318, 80 wide: centre 358) catches a fish (64 wide) whose
 // projected centre is less than 70 pixels from its own; a fish at the
