@@ -127,6 +127,10 @@ public:
   bool PantallaEspera();
   void PantallaFinal(int paso);
   void CargarSkinMenu();
+  // What the message window says when a skin file exists but does not load:
+  // the text of its kind (1 picture, 2 sound, 3 music), a line break and the
+  // file.
+  std::string TextoErrorCargaSkin(int tipo, const std::string& fichero) const;
 
   // ---- Stage run flow (Principal_Fases.cpp)
   int ElegirFase();
@@ -161,6 +165,9 @@ public:
   void EmpezarMusica(const std::string& nombre, int vueltas = -1, int fundidoMs = 500);
   uint32_t ColorNombre(const std::string& nombre) const;
   static std::string Centrar(const std::string& texto, int n);
+  // "Wait  " and the time left before a pending profile joins, in seconds
+  // rounded to tenths ("Wait  2.6").
+  static std::string TextoEspera(int ms);
 
   // ---- Input (Principal_Entrada.cpp)
   void FormKeyDown(int key, uint16_t shift);

@@ -2,6 +2,7 @@
 // running settings, writing them back, and setting up the display from them.
 #include <algorithm>
 
+#include "engine/VRXObjetos.h"
 #include "platform/Alfabetos.h"
 #include "platform/Conversion.h"
 #include "platform/Dialogo.h"
@@ -93,6 +94,7 @@ bool TF_Principal::CargarConfiguracion() {
   Prioridad = c.ReadBool("Configuracion", "Prioridad", false);
   Skin = c.ReadString("Configuracion", "Skin", "Default");
   TipoColision = c.ReadInteger("Configuracion", "TipoColision", 3);
+  FijarTipoColision(TipoColision);
   AvisosMinimizado = c.ReadBool("Configuracion", "AvisosMinimizado", true);
 
   if (URLWeb.empty() || URLWeb.back() != '/') URLWeb += '/';

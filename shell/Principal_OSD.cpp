@@ -40,6 +40,12 @@ std::string TF_Principal::Centrar(const std::string& texto, int n) {
   return r;
 }
 
+std::string TF_Principal::TextoEspera(int ms) {
+  // Tenths rounded to the nearest, halves up; a time already run out shows 0.0.
+  const int decimas = (std::max(0, ms) + 50) / 100;
+  return "Wait  " + std::to_string(decimas / 10) + "." + std::to_string(decimas % 10);
+}
+
 uint32_t TF_Principal::ColorNombre(const std::string& nombre) const {
   const std::string m = texto::MayusculasAscii(nombre);
   if (m == "CPU" || m == "ERROR") return 255;
@@ -230,8 +236,7 @@ void TF_Principal::DibujarMarcador(int paso) {
     } else if (!PerfilPendiente[static_cast<size_t>(i)].empty()) {
       DXPFonts.TextOut(DXDraw, L - 4, 2, Centrar(PerfilPendiente[static_cast<size_t>(i)], 9));
       DXPFonts.TextOut(DXDraw, L - 4, 10, std::string("F").append(std::to_string(i)).append(" Change"));
-      const int decimas = std::max(0, EsperaEntrada[static_cast<size_t>(i)]) / 100;
-      DXPFonts.TextOut(DXDraw, L - 4, 18, "Wait  " + std::to_string(decimas / 10) + "." + std::to_string(decimas % 10));
+      DXPFonts.TextOut(DXDraw, L - 4, 18, TextoEspera(EsperaEntrada[static_cast<size_t>(i)]));
     } else if (parpadeo) {
       DXPFonts.TextOut(DXDraw, L + 4, 2, " Player" + std::to_string(i));
       DXPFonts.TextOut(DXDraw, L - 4, 10, "    F-" + std::to_string(i));

@@ -26,6 +26,11 @@ void TF_Principal::CargarSkinMenu() {
   if (SkinMenu) SkinMenu->CargarSkin(Mensajes.CharsetIdioma, "Skins\\" + Skin + ".ini");
 }
 
+std::string TF_Principal::TextoErrorCargaSkin(int tipo, const std::string& fichero) const {
+  const char* clave = tipo == 2 ? "m100" : tipo == 3 ? "m18" : "m101";
+  return Msg(clave) + "\r" + fichero;
+}
+
 bool TF_Principal::PantallaMenu(int paso) {
   FinalEnCurso = false;
   const int xoff = Truncar(DXSpriteEngine.WorldX);
