@@ -198,7 +198,7 @@ int EnRango(const TLector& l, const std::string& que, int v, int minimo, int max
 constexpr int kProfundidadTramos = 8;
 // A mirrored enemy keeps its distance from the other edge of the road as if
 // its body were this wide (its picture is not known here).
-constexpr int kAnchoRoad = 720;
+constexpr int kAnchoCamino = 720;
 constexpr int kAnchoEnemigoEspejo = 64;
 
 // Options common to objeto and hilera.
@@ -549,7 +549,7 @@ void TLectorDescripcion::Sentencia(const TLector& l, const std::string& linea, c
     if (!o.count("x") || !o.count("y")) l.Error("an enemy needs x and y");
     auto entero = [&](const char* k, int def) { return o.count(k) ? l.AEntero(o.at(k)) : def; };
     e.x = entero("x", 0);
-    if (c.espejo) e.x = kAnchoRoad - kAnchoEnemigoEspejo - e.x;
+    if (c.espejo) e.x = kAnchoCamino - kAnchoEnemigoEspejo - e.x;
     e.y = entero("y", 0);
     e.variante = o.count("variante") ? o.at("variante") : "A";
     if (e.variante.size() != 1 || e.variante[0] < 'A' || e.variante[0] > 'D') l.Error("variante is A, B, C or D");
