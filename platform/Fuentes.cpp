@@ -158,6 +158,16 @@ void TDXPowerFont::Indexar() const {
     auto c = static_cast<unsigned char>(Alfabeto[i]);
     if (FIndice[c] < 0) FIndice[c] = static_cast<int>(i);
   }
+  // A letter with an accent that the alphabet lacks is drawn as its plain
+  // letter ("Zoológico" in the small font): the Windows-1252 letters
+  // 0xC0..0xFF and the plain letter of each.
+  static const char kPlanas[65] =
+      "AAAAAA?CEEEEIIII?NOOOOO?OUUUUY??"
+      "aaaaaa?ceeeeiiii?nooooo?ouuuuy?y";
+  for (int c = 0xC0; c <= 0xFF; ++c) {
+    const char plana = kPlanas[c - 0xC0];
+    if (FIndice[c] < 0 && plana != '?') FIndice[c] = FIndice[static_cast<unsigned char>(plana)];
+  }
 }
 
 void TDXPowerFont::Configurar(TImagen* imagen, std::string alfabeto, std::string anchos) {

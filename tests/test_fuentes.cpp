@@ -67,6 +67,12 @@ TEST_F(PowerFont, PlumaYReduccionDeAncho) {
       {"ABC", "0", "BA", "....GGGGRRRR........", 12},    // no digit for B
       {"ABC", "", "CB", "....BBBBGGGG........", 12},
       {"ABA", "003", "AA", "....RRRRRRRR........", 12},  // the first A is the glyph
+      // An accented letter the alphabet lacks is drawn as its plain letter,
+      // with that letter's width; without the plain letter it stays blank.
+      {"ABC", "012", "\xC1", "....RRRR............", 8},               // Á as A
+      {"ABC", "012", "\xC7\xC0", "....BBRRRR..........", 10},          // Ç as C, À as A
+      {"ABC", "012", "\xE1" "A", "........RRRR........", 12},         // á: no a
+      {"ABC", "012", "\xD7" "A", "........RRRR........", 12},         // × is no letter
   };
   for (const auto& c : casos) {
     TDXPowerFont f;
