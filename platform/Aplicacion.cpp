@@ -15,6 +15,11 @@ volatile std::sig_atomic_t gSenalCierre = 0;
 
 extern "C" void ManejarSenal(int) { gSenalCierre = 1; }
 
+// Milliseconds after which the last picture is shown again: while nothing
+// else shows it, and while a window runs its own loop over the game.
+constexpr int32_t kRepintadoLibre = 50;
+constexpr int32_t kFotogramaModal = 16;
+
 uint16_t Modificadores(Uint16 m) {
   uint16_t r = 0;
   if (m & KMOD_SHIFT) r |= mod::Shift;
@@ -292,7 +297,9 @@ void TAplicacion::ProcesarMensajes() {
   }
   if (FTerminado) return;
   SDL_Event e;
+  bool pendientes = false;
   while (SDL_PollEvent(&e)) {
+    pendientes = true;
     Despachar(e);
     if (FTerminado) return;
   }
@@ -308,8 +315,14 @@ void TAplicacion::ProcesarMensajes() {
       ahora = FReloj.Ahora();
     }
   }
-  if (FSuperficie && FSuperficie->Inicializado() && DiferenciaTicks(ahora, FSuperficie->UltimaPresentacion()) >= 50)
-    FSuperficie->Presentar();
+  // The picture is shown again when nothing has shown it for a while; while
+  // a window runs its own loop, at every frame and after every event, so
+  // that what is typed or clicked in it shows at once.
+  if (FSuperficie && FSuperficie->Inicializado()) {
+    const bool modal = !FModales.empty();
+    const int32_t desde = DiferenciaTicks(ahora, FSuperficie->UltimaPresentacion());
+    if (desde >= (modal ? kFotogramaModal : kRepintadoLibre) || (modal && pendientes)) FSuperficie->Presentar();
+  }
 }
 
 void TAplicacion::ProcesarPendientes() {
