@@ -163,10 +163,15 @@ TForma* TAplicacion::FormaEn(int x, int y) const {
 
 void TAplicacion::TeclaAbajo(const SDL_Event& e) {
   int codigo = VkDeTecla(e.key.keysym.sym, e.key.keysym.scancode);
-  FTeclado.Fijar(codigo, true);
   uint16_t shift = Modificadores(e.key.keysym.mod);
+  // A key pressed while Alt is held is a hot key only: it never counts as
+  // held for the menu, the players or the windows, and only the main window
+  // (where the hot keys live) hears of it.
+  const bool conAlt = (shift & mod::Alt) && codigo != vk::Menu;
+  if (!conAlt) FTeclado.Fijar(codigo, true);
   TForma* f = FormaActiva();
   if (!f) return;
+  if (conAlt && f != FPrincipal) return;
   if (codigo) f->TeclaAbajo(codigo, shift);
   if (FTerminado) return;
   // Keys that type a control character, as the Windows message loop does.
