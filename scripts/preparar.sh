@@ -10,7 +10,7 @@ PAQUETES=(
   libzip-dev zipcmp zipmerge ziptool libcurl4-openssl-dev libssl-dev
   libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libfluidsynth-dev timgm6mb-soundfont libvorbis-dev libogg-dev
-  libx11-dev xvfb xauth openbox xdotool imagemagick
+  libx11-dev xvfb openbox xdotool
 )
 
 faltan=()
