@@ -122,6 +122,7 @@ bool TF_Principal::GuardarConfiguracion() {
     c.WriteBool("Pantalla", "doAllowPalette256", o.AllowPalette256);
     c.WriteBool("Pantalla", "doRetainedMode", o.RetainedMode);
     c.WriteBool("Pantalla", "doZBuffer", o.ZBuffer);
+    c.WriteBool("Pantalla", "EscaladoSuave", o.EscaladoSuave);
 
     c.WriteInteger("Conexiones", "Puerto", Puerto);
     c.WriteString("Conexiones", "Comentario", Comentario);
@@ -185,6 +186,8 @@ bool TF_Principal::AplicarPantalla(bool pantallaCompleta) {
   o.AllowPalette256 = leer("doAllowPalette256", true);
   o.RetainedMode = leer("doRetainedMode", false);
   o.ZBuffer = leer("doZBuffer", false);
+  // Our own key: how the picture is scaled to the screen (smooth or sharp).
+  o.EscaladoSuave = leer("EscaladoSuave", true);
 
   std::string error;
   if (!DXDraw.Inicializar(ancho, 480, pantallaCompleta, &error)) {
