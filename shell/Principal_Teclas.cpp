@@ -51,7 +51,18 @@ std::string TF_Principal::NombreTecla(int codigo) {
 }
 
 void TF_Principal::MostrarAyuda() {
-  std::string t = "KEYS\r\r";
+  // First how to play with the player's own controls, then the hot keys.
+  std::string t;
+  if (const std::string perfil = PerfilDeAyuda(); !perfil.empty()) {
+    const std::array<std::string, 6> n = NombresControles(perfil);
+    t += texto::Reemplazar(Msg("AyudaJugador"), "%d", perfil) + "\r";
+    t += n[0] + "   " + Msg("AyudaCorrer") + "\r";
+    t += n[1] + "   " + Msg("AyudaFrenar") + "\r";
+    t += n[2] + " / " + n[3] + "   " + Msg("AyudaGirar") + "\r";
+    t += n[4] + "   " + Msg("AyudaSaltar") + "\r";
+    t += n[5] + "   " + Msg("AyudaDisparar") + "\r\r";
+  }
+  t += "KEYS\r\r";
   const std::pair<int, const char*> lineas[] = {
       {Teclas.Pause, "   PAUSE"},         {Teclas.Ayuda, "   HELP"},
       {Teclas.VChat, "   CHAT VIEW"},     {Teclas.Chat, "   CHAT WRITE"},
