@@ -54,7 +54,7 @@ void TF_Principal::DibujarRotulo(const std::string& texto, int cx, int y, int pi
 void TF_Principal::DibujarPausa(bool mostrar) {
   if (Minimizado || !DXDraw.Inicializado()) return;
   // A dark band across the view, the caption, and the key that goes on.
-  DXDraw.RellenarRect(SDL_Rect{0, 178, DXDraw.Width(), 124}, 0, 150);
+  DXDraw.RellenarRect(SDL_Rect{0, 178, DXDraw.Width(), 116}, 0, 150);
   const int cx = MargenX + 320;
   DibujarRotulo(Msg("Pausa"), cx, 186, 64, kOro, 600);
   DibujarRotulo(texto::Reemplazar(Msg("PausaSeguir"), "%d", NombreTecla(Teclas.Pause)), cx, 266, 20, 0xFFFFFF, 600);
