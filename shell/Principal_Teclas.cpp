@@ -116,7 +116,7 @@ bool TF_Principal::CapturarPantalla() {
   bool ok = false;
   std::string error;
   if (!foto) {
-    error = "no picture to save";
+    error = Msg("CapturaSinImagen");
   } else {
     Rutas.CrearCarpeta("SnapShots");
     for (int n = 1; n <= 999 && !ok; ++n) {
@@ -125,22 +125,22 @@ bool TF_Principal::CapturarPantalla() {
       int fd = open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (fd < 0) {
         if (errno == EEXIST) continue;
-        error = "cannot write " + ruta;
+        error = texto::Reemplazar(Msg("CapturaNoSeEscribe"), "%d", texto::Utf8ACp1252(ruta));
         break;
       }
       close(fd);
       if (IMG_SaveJPG(foto, ruta.c_str(), 80) == 0) {
         ok = true;
       } else {
-        error = IMG_GetError();
+        error = texto::Utf8ACp1252(IMG_GetError());
         unlink(ruta.c_str());
         break;
       }
     }
-    if (!ok && error.empty()) error = "every snapshot number is taken";
+    if (!ok && error.empty()) error = Msg("CapturaSinNumero");
     SDL_FreeSurface(foto);
   }
   CerrarEspera();
-  if (!ok) MostrarMensaje(Msg("m55") + "\r" + texto::Utf8ACp1252(error), "", Msg("b1"), "");
+  if (!ok) MostrarMensaje(Msg("m55") + "\r" + error, "", Msg("b1"), "");
   return ok;
 }
