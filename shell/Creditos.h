@@ -12,7 +12,8 @@
 namespace creditos {
 
 inline constexpr int kCartas = 22;   // "CreditosP00".."CreditosP21"
-inline constexpr int kSiempre = 7;   // P00..P06 (the game, code, pictures, sound effects, music, stages, tools)
+// P00..P06: the game, code, pictures, sound effects, music, stages, tools.
+inline constexpr int kSiempre = 7;
 inline constexpr int kAncho = 300, kAlto = 56;
 // The character's box on the left of the card.
 inline constexpr int kFiguraX = 4, kFiguraY = 4, kFigura = 48;

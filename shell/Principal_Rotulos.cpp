@@ -57,7 +57,8 @@ void TF_Principal::DibujarPausa(bool mostrar) {
   DXDraw.RellenarRect(SDL_Rect{0, 178, DXDraw.Width(), 116}, 0, 150);
   const int cx = MargenX + 320;
   DibujarRotulo(Msg("Pausa"), cx, 186, 64, kOro, 600);
-  DibujarRotulo(texto::Reemplazar(Msg("PausaSeguir"), "%d", NombreTecla(Teclas.Pause)), cx, 266, 20, 0xFFFFFF, 600);
+  const std::string seguir = texto::Reemplazar(Msg("PausaSeguir"), "%d", NombreTecla(Teclas.Pause));
+  DibujarRotulo(seguir, cx, 266, 20, 0xFFFFFF, 600);
   if (mostrar) DXDraw.Flip();
 }
 
@@ -129,7 +130,8 @@ void TF_Principal::DibujarComoJugar(int paso) {
   const std::array<std::string, 6> n = NombresControles(perfil);
   // %d1 run, %d2 brake, %d3 %d4 steer, %d5 jump, %d6 fire.
   std::string linea = Msg("ComoJugar");
-  for (int i = 6; i >= 1; --i) linea = texto::Reemplazar(linea, "%d" + std::to_string(i), n[static_cast<size_t>(i - 1)]);
+  for (int i = 6; i >= 1; --i)
+    linea = texto::Reemplazar(linea, "%d" + std::to_string(i), n[static_cast<size_t>(i - 1)]);
   // On a dark band, so that it reads over any road.
   DXDraw.RellenarRect(SDL_Rect{0, 296, DXDraw.Width(), 32}, 0, 130);
   DibujarRotulo(linea, MargenX + 320, 300, 20, 0xFFFFFF, 620);
@@ -160,7 +162,8 @@ std::array<std::string, 6> TF_Principal::NombresControles(const std::string& per
     const TPerfil p = LeerPerfil(Rutas.Resolver("Jugadores\\" + perfil + ".ini"));
     teclado = p.Teclado;
     mando = p.Joystick;
-    const int leidos[6] = {p.TeclaArriba, p.TeclaAbajo, p.TeclaIzquierda, p.TeclaDerecha, p.TeclaSalto, p.TeclaArma};
+    const int leidos[6] = {p.TeclaArriba,   p.TeclaAbajo, p.TeclaIzquierda,
+                           p.TeclaDerecha, p.TeclaSalto, p.TeclaArma};
     for (int i = 0; i < 6; ++i) codigos[i] = CodigoTeclaValido(leidos[i]);
   }
   std::array<std::string, 6> r;
@@ -170,6 +173,7 @@ std::array<std::string, 6> TF_Principal::NombresControles(const std::string& per
          texto::Reemplazar(Msg("MandoBoton"), "%d", "1"), texto::Reemplazar(Msg("MandoBoton"), "%d", "2")};
     return r;
   }
-  for (int i = 0; i < 6; ++i) r[static_cast<size_t>(i)] = codigos[i] > 0 ? NombreTecla(codigos[i]) : std::string("-");
+  for (int i = 0; i < 6; ++i)
+    r[static_cast<size_t>(i)] = codigos[i] > 0 ? NombreTecla(codigos[i]) : std::string("-");
   return r;
 }

@@ -31,7 +31,8 @@ public:
     j.HastaElMenu();
     TF_Principal& p = P();
     p.Pantalla = pnJuego;
-    p.Mapa = std::make_unique<TVRXMapa>(p.DXSpriteEngine, "", j.Carpeta / "Mapas/ninguno", j.Carpeta / "Enemigos");
+    p.Mapa =
+        std::make_unique<TVRXMapa>(p.DXSpriteEngine, "", j.Carpeta / "Mapas/ninguno", j.Carpeta / "Enemigos");
     p.Mapa->LargoMapa = 600;
     p.Mapa->NumFondos = 1;
     p.Mapa->Nivel = 1;

@@ -66,10 +66,11 @@ void Splat(TPaquete& paquete) {
     }
     // Where each drip leaves the splat: a bulge of ink that the drip hangs from.
     for (const tinta::TGota& g : tinta::kGotas) {
+      const double medio = g.Ancho / 2.0;
       cairo_move_to(cr, g.X - g.Ancho * 1.4, g.Y - 40);
-      cairo_curve_to(cr, g.X - g.Ancho * 0.9, g.Y - 14, g.X - g.Ancho / 2.0, g.Y - 6, g.X - g.Ancho / 2.0, g.Y + 4);
-      cairo_line_to(cr, g.X + g.Ancho / 2.0, g.Y + 4);
-      cairo_curve_to(cr, g.X + g.Ancho / 2.0, g.Y - 6, g.X + g.Ancho * 0.9, g.Y - 14, g.X + g.Ancho * 1.4, g.Y - 40);
+      cairo_curve_to(cr, g.X - g.Ancho * 0.9, g.Y - 14, g.X - medio, g.Y - 6, g.X - medio, g.Y + 4);
+      cairo_line_to(cr, g.X + medio, g.Y + 4);
+      cairo_curve_to(cr, g.X + medio, g.Y - 6, g.X + g.Ancho * 0.9, g.Y - 14, g.X + g.Ancho * 1.4, g.Y - 40);
       cairo_close_path(cr);
       Fuente(cr, kTinta);
       cairo_fill(cr);
@@ -84,7 +85,8 @@ void Splat(TPaquete& paquete) {
     cairo_save(cr);
     Mancha(cr, 1.0);
     cairo_clip(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(kCentroX - 90, kCentroY - 80, 10, kCentroX - 60, kCentroY - 40, 230);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(kCentroX - 90, kCentroY - 80, 10, kCentroX - 60, kCentroY - 40, 230);
     cairo_pattern_add_color_stop_rgba(g, 0, kBrillo.r / 255.0, kBrillo.g / 255.0, kBrillo.b / 255.0, 0.55);
     cairo_pattern_add_color_stop_rgba(g, 1, kTinta.r / 255.0, kTinta.g / 255.0, kTinta.b / 255.0, 0);
     cairo_set_source(cr, g);
