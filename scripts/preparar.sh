@@ -8,7 +8,7 @@ PAQUETES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-net-dev libsdl2-image-dev libsdl2-ttf-dev
   libzip-dev zipcmp zipmerge ziptool libcurl4-openssl-dev libssl-dev
-  libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-comfortaa
   libfluidsynth-dev timgm6mb-soundfont libvorbis-dev libogg-dev
   clang libclang-rt-14-dev
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libsodium-dev postgresql chromium chromium-driver

@@ -154,7 +154,11 @@ TEST(TeclasRapidas, Reglas) {
     c.Pulsar(p);
     c.Comprobar(p, j);
     if (j.VentanasAbiertas) {
-      EXPECT_EQ(texto.rfind("KEYS\r\rP   PAUSE\rH   HELP\rC   CHAT VIEW\rf9   CHAT WRITE\r", 0), 0u) << texto;
+      // The current profile's controls first, then the hot keys.
+      const std::string jugador = "TECLAS DE JUGADOR1\rup   CORRER\rdown   FRENAR\rleft / right   GIRAR\r"
+                                  "space   SALTAR\rM   DISPARAR\r\r";
+      EXPECT_EQ(texto.rfind(jugador + "KEYS\r\rP   PAUSE\rH   HELP\rC   CHAT VIEW\rf9   CHAT WRITE\r", 0), 0u)
+          << texto;
       EXPECT_NE(texto.find("\rpage down   NEXT PLAYER\ralt + return   FULL SCREEN"), std::string::npos) << texto;
     }
   }
