@@ -533,9 +533,12 @@ TEnemigo* CrearEnemigo(IJuego& juego, TVRXEvento& e) {
   if (e.Clase == "M") {
     if (TMonstruo* m = NuevoMonstruo(juego, e.Numero, e.Id, e.Variante)) creados.push_back(m);
   } else if (e.Clase == "N" && !(TEnemigoComun::NecesitaObjetivo(e.Numero) && !objetivo)) {
+    // An event of kind 14 fires the enemy bullet, as kind 11 does: ink only
+    // ever comes from a squid.
+    const int tipo = e.Numero == 14 ? 11 : e.Numero;
     const int n = e.Numero == 12 ? 2 : 1;
     for (int i = 0; i < n; ++i)
-      if (TEnemigoComun* a = NuevoEnemigo(juego, e.Numero, e.Id, e.Variante)) creados.push_back(a);
+      if (TEnemigoComun* a = NuevoEnemigo(juego, tipo, e.Id, e.Variante)) creados.push_back(a);
   }
 
   for (size_t i = 0; i < creados.size(); ++i) {

@@ -161,7 +161,8 @@ public:
   void DoMove(double moveCount) override;
 };
 
-// Enemy bullet of the runner, the bat and the circling pair.
+// Enemy bullet of the runner, the bat and the circling pair; enemy events of
+// kinds 11 and 14 both fire it.
 class TEnemigo11 : public TEnemigoComun {
 public:
   TEnemigo11(TSpriteEngine& m, IJuego& j, int32_t id, const std::string& v) : TEnemigoComun(m, j, id, v, 11) {}
@@ -170,11 +171,11 @@ public:
 };
 
 // Ink of the squid: blinds a local player for 10 s unless it is immune,
-// dying or holds the ink item.
+// dying or holds the ink item. Only a squid squirts it: an enemy event of
+// kind 14 fires the enemy bullet.
 class TEnemigo14 : public TEnemigoComun {
 public:
   TEnemigo14(TSpriteEngine& m, IJuego& j, int32_t id, const std::string& v) : TEnemigoComun(m, j, id, v, 14) {}
-  void Aparecer(TJugador* objetivo) override;
   void DoMove(double moveCount) override;
 };
 

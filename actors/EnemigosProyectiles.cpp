@@ -81,8 +81,6 @@ void TEnemigo19::DoMove(double moveCount) {
 // ---------------------------------------------------------------------------
 // 14 ink
 
-void TEnemigo14::Aparecer(TJugador* o) { Apuntar(FVelocidad, X, Y, o); }
-
 void TEnemigo14::DoMove(double moveCount) {
   const int dt = Redondear(moveCount);
   if (!Montar(false)) return;

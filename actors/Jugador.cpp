@@ -489,6 +489,10 @@ void TJugador::DoMove(double moveCount) {
     FSinNoticias = Acotar(static_cast<double>(FSinNoticias) + dt);
   // 2.
   FCegado = std::max(0, FCegado - dt);
+  // The top speed is worked out once, here, and holds for the whole frame: a
+  // power run that ends during the frame leaves the runner at its speed until
+  // it brakes.
+  const double maxima = VelocidadMaxima();
 
   // 4. No stage: the walk on the space screen.
   if (!Mapa() || !FConMapa) {
@@ -530,7 +534,7 @@ void TJugador::DoMove(double moveCount) {
   }
   // 13.
   if (FLocal)
-    Carrera(dt);
+    Carrera(dt, maxima);
   else
     MovimientoRemoto(dt);
   // 14.
@@ -791,10 +795,9 @@ bool TJugador::AnimacionTiendaAtajo(int dt) {
   return false;
 }
 
-void TJugador::Carrera(int dt) {
+void TJugador::Carrera(int dt, double maxima) {
   const int tipo = TipoMapa();
   const double giro = VelocidadGiro();
-  const double maxima = VelocidadMaxima();
   const double h = AlturaSalto();
   const double g = GravedadBase();
   const double derechaLimite = LimiteDerecho();
@@ -895,7 +898,7 @@ void TJugador::Carrera(int dt) {
       // Landing.
       if (tipo == 2) Sonar("SaltoFinAgua");
       FTurbo = 0;
-      FVelocidad = std::min(FVelocidad, VelocidadMaxima());
+      FVelocidad = std::min(FVelocidad, maxima);
       if (FNube) FNube->Visible = false;
       FAlturaSalto = kSuelo;
       FVelocidadLateral = 0;
@@ -947,7 +950,7 @@ void TJugador::Carrera(int dt) {
     }
     if (FTurbo <= 0) {
       FTurbo = 0;
-      FVelocidad = std::min(FVelocidad, VelocidadMaxima());
+      FVelocidad = std::min(FVelocidad, maxima);
     } else {
       FFotogramaBase = 4;
       FFaseAnimacion = Izquierda() ? 0 : Derecha() ? 2 : 1;

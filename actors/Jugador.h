@@ -241,7 +241,7 @@ private:
   void TransicionesCaida();
   bool AnimacionTiendaAtajo(int dt);
   void MovimientoRemoto(int dt);
-  void Carrera(int dt);
+  void Carrera(int dt, double maxima);  // maxima: the frame's top speed
   void ContactosObjetos();
   void FinDeFase();
   void Disparar(int dt);

@@ -52,12 +52,13 @@ public:
 };
 
 // Is (px, py) on an opaque pixel of the sprite? Sprite coordinates (its X, Y,
-// Width, Height); margins shrink the box. TipoColision picks how the pixel is
-// sampled (0..3; see the implementation).
+// Width, Height); margins shrink the box.
 bool PuntoOpaco(const TImageSprite& s, double px, double py, int izquierda, int abajo, int derecha, int arriba);
 
-// The setting [Configuracion] TipoColision (0..3; other values are clamped).
-// Every method reads the stored picture exactly, so all give the same answer.
+// The pixel sampling method of the pixel tests, [Configuracion] TipoColision
+// (0..3; other values are clamped), handed over by the main window when it
+// reads its settings. Every method reads the stored picture exactly, so all
+// give the same answer.
 void FijarTipoColision(int tipo);
 int TipoColision();
 

@@ -41,6 +41,18 @@ long BuscarClave(std::string_view clave) {
   return it == indice.end() ? -1 : static_cast<long>(it->second);
 }
 
+// Key of [Textos] -> position in ClavesTextos().
+long BuscarTexto(std::string_view clave) {
+  static const std::map<std::string_view, size_t, std::less<>> indice = [] {
+    std::map<std::string_view, size_t, std::less<>> m;
+    const auto& claves = ClavesTextos();
+    for (size_t i = 0; i < claves.size(); ++i) m.emplace(claves[i].Clave, i);
+    return m;
+  }();
+  auto it = indice.find(clave);
+  return it == indice.end() ? -1 : static_cast<long>(it->second);
+}
+
 struct TCharset {
   const char* Nombre;
   uint8_t Codigo;
@@ -68,6 +80,11 @@ std::string DecodificarTexto(std::string_view guardado) {
   return s;
 }
 
+std::string DefectoTexto(std::string_view clave) {
+  const long i = BuscarTexto(clave);
+  return i < 0 ? std::string("@") : std::string(ClavesTextos()[static_cast<size_t>(i)].Defecto);
+}
+
 uint8_t CodigoCharset(std::string_view nombre) {
   for (const auto& c : kCharsets)
     if (nombre == c.Nombre) return c.Codigo;
@@ -80,13 +97,14 @@ TTablaMensajes::TTablaMensajes() { Restablecer(); }
 
 const std::string& TTablaMensajes::operator()(std::string_view clave) const {
   static const std::string vacio;
-  long i = BuscarClave(clave);
-  return i < 0 ? vacio : FTextos[static_cast<size_t>(i)];
+  if (long i = BuscarClave(clave); i >= 0) return FTextos[static_cast<size_t>(i)];
+  if (long i = BuscarTexto(clave); i >= 0) return FPropios[static_cast<size_t>(i)];
+  return vacio;
 }
 
 void TTablaMensajes::Fijar(std::string_view clave, std::string texto) {
-  long i = BuscarClave(clave);
-  if (i >= 0) FTextos[static_cast<size_t>(i)] = std::move(texto);
+  if (long i = BuscarClave(clave); i >= 0) FTextos[static_cast<size_t>(i)] = std::move(texto);
+  else if (long j = BuscarTexto(clave); j >= 0) FPropios[static_cast<size_t>(j)] = std::move(texto);
 }
 
 void TTablaMensajes::Restablecer() {
@@ -94,6 +112,8 @@ void TTablaMensajes::Restablecer() {
   FTextos.clear();
   FTextos.reserve(claves.size());
   for (const auto& c : claves) FTextos.push_back(DecodificarTexto(c.Defecto));
+  FPropios.clear();
+  for (const auto& c : ClavesTextos()) FPropios.push_back(DecodificarTexto(c.Defecto));
 }
 
 void TTablaMensajes::Cargar(const std::string& ruta) {
@@ -103,6 +123,10 @@ void TTablaMensajes::Cargar(const std::string& ruta) {
   FTextos.resize(claves.size());
   for (size_t i = 0; i < claves.size(); ++i)
     FTextos[i] = DecodificarTexto(ini.ReadString(claves[i].Seccion, claves[i].Clave, claves[i].Defecto));
+  const auto& propios = ClavesTextos();
+  FPropios.resize(propios.size());
+  for (size_t i = 0; i < propios.size(); ++i)
+    FPropios[i] = DecodificarTexto(ini.ReadString(kSeccionTextos, propios[i].Clave, propios[i].Defecto));
 }
 
 bool TTablaMensajes::Guardar(const std::string& ruta, const std::vector<TSeccionGuardada>& ventanas) const {

@@ -6,6 +6,12 @@
 // [CrearPartida], [PartidasOnline] and [ElegirMapa] hold the captions of five
 // windows. A text is stored on one line, with "|" for each line break and one
 // extra final character ("@") that reading removes.
+//
+// [Textos] holds the game's own texts (captions over the game, the menu's
+// footer, the credits, the buttons and notices of its own windows ...). The
+// program carries Spanish defaults for them too, reads them with the rest and
+// never writes them: a language file the program writes has exactly the
+// sections above, and a translator adds [Textos] by hand.
 #pragma once
 
 #include <cstdint>
@@ -35,24 +41,39 @@ struct TClaveMensaje {
 };
 const std::vector<TClaveMensaje>& ClavesMensajes();  // the 217 entries
 
+// One of the game's own texts: section [Textos], key, built-in Spanish text in
+// stored form (Windows-1252 bytes). No key is also a message key.
+inline constexpr const char* kSeccionTextos = "Textos";
+struct TClaveTexto {
+  const char* Clave;
+  const char* Defecto;
+};
+const std::vector<TClaveTexto>& ClavesTextos();
+// The built-in stored form of a [Textos] key; "@" (an empty text) for a key
+// that is not one.
+std::string DefectoTexto(std::string_view clave);
+
 // The table itself: the shown form of every text, addressed by key.
 class TTablaMensajes {
 public:
   TTablaMensajes();                      // every text at its built-in default
-  // Shown text of a key ("m24", "b3"); an unknown key gives an empty text.
+  // Shown text of a key ("m24", "b3", or one of [Textos]); an unknown key
+  // gives an empty text.
   const std::string& operator()(std::string_view clave) const;
   void Fijar(std::string_view clave, std::string texto);   // unknown keys are ignored
   void Restablecer();                    // back to the built-in defaults
 
   uint8_t CharsetIdioma = 1;
 
-  // Fills the table and CharsetIdioma from a language file (`ruta` is a
-  // file-system path). A missing or unreadable file gives every default and
-  // charset 1. A key present with an empty value gives an empty text.
+  // Fills the table (the messages and [Textos]) and CharsetIdioma from a
+  // language file (`ruta` is a file-system path). A missing or unreadable file
+  // gives every default and charset 1. A key present with an empty value
+  // gives an empty text.
   void Cargar(const std::string& ruta);
   // Writes b1..b16 then the 201 messages as CodificarTexto of the current
-  // texts, then the window sections given (in that order); [Idioma] is left
-  // as it is in the file. Returns false when the file could not be written.
+  // texts, then the window sections given (in that order); [Idioma] and
+  // [Textos] are left as they are in the file. Returns false when the file
+  // could not be written.
   struct TSeccionGuardada {
     std::string Seccion;
     std::vector<std::pair<std::string, std::string>> Textos;  // key, shown text
@@ -61,6 +82,7 @@ public:
 
 private:
   std::vector<std::string> FTextos;      // in the order of ClavesMensajes()
+  std::vector<std::string> FPropios;     // in the order of ClavesTextos()
 };
 
 // The design captions of the five windows whose texts live in language files,

@@ -15,6 +15,11 @@ volatile std::sig_atomic_t gSenalCierre = 0;
 
 extern "C" void ManejarSenal(int) { gSenalCierre = 1; }
 
+// Milliseconds after which the last picture is shown again: while nothing
+// else shows it, and while a window runs its own loop over the game.
+constexpr int32_t kRepintadoLibre = 50;
+constexpr int32_t kFotogramaModal = 16;
+
 uint16_t Modificadores(Uint16 m) {
   uint16_t r = 0;
   if (m & KMOD_SHIFT) r |= mod::Shift;
@@ -158,10 +163,15 @@ TForma* TAplicacion::FormaEn(int x, int y) const {
 
 void TAplicacion::TeclaAbajo(const SDL_Event& e) {
   int codigo = VkDeTecla(e.key.keysym.sym, e.key.keysym.scancode);
-  FTeclado.Fijar(codigo, true);
   uint16_t shift = Modificadores(e.key.keysym.mod);
+  // A key pressed while Alt is held is a hot key only: it never counts as
+  // held for the menu, the players or the windows, and only the main window
+  // (where the hot keys live) hears of it.
+  const bool conAlt = (shift & mod::Alt) && codigo != vk::Menu;
+  if (!conAlt) FTeclado.Fijar(codigo, true);
   TForma* f = FormaActiva();
   if (!f) return;
+  if (conAlt && f != FPrincipal) return;
   if (codigo) f->TeclaAbajo(codigo, shift);
   if (FTerminado) return;
   // Keys that type a control character, as the Windows message loop does.
@@ -292,7 +302,9 @@ void TAplicacion::ProcesarMensajes() {
   }
   if (FTerminado) return;
   SDL_Event e;
+  bool pendientes = false;
   while (SDL_PollEvent(&e)) {
+    pendientes = true;
     Despachar(e);
     if (FTerminado) return;
   }
@@ -308,8 +320,14 @@ void TAplicacion::ProcesarMensajes() {
       ahora = FReloj.Ahora();
     }
   }
-  if (FSuperficie && FSuperficie->Inicializado() && DiferenciaTicks(ahora, FSuperficie->UltimaPresentacion()) >= 50)
-    FSuperficie->Presentar();
+  // The picture is shown again when nothing has shown it for a while; while
+  // a window runs its own loop, at every frame and after every event, so
+  // that what is typed or clicked in it shows at once.
+  if (FSuperficie && FSuperficie->Inicializado()) {
+    const bool modal = !FModales.empty();
+    const int32_t desde = DiferenciaTicks(ahora, FSuperficie->UltimaPresentacion());
+    if (desde >= (modal ? kFotogramaModal : kRepintadoLibre) || (modal && pendientes)) FSuperficie->Presentar();
+  }
 }
 
 void TAplicacion::ProcesarPendientes() {

@@ -71,6 +71,8 @@ std::string TFuentesTTF::FamiliaResuelta(const std::string& nombre) const {
     return false;
   };
   if (existe(buscada)) return buscada;
+  // The stage-clear panel's family is the rounded display face of the art.
+  if (buscada == "addlgbitmap09" && existe("comfortaa")) return "comfortaa";
   std::string alias = buscada == "addlgbitmap09" ? "dejavu sans mono" : "dejavu sans";
   if (existe(alias)) return alias;
   if (existe("dejavu sans")) return "dejavu sans";
@@ -110,13 +112,30 @@ TTF_Font* TFuentesTTF::Obtener(const TFuente& f) {
   return fuente;
 }
 
+TTF_Font* TFuentesTTF::ObtenerContorno(const TFuente& f) {
+  TTF_Font* base = Obtener(f);
+  if (!base || f.Contorno <= 0) return nullptr;
+  const std::string clave =
+      std::to_string(reinterpret_cast<uintptr_t>(base)) + "|contorno|" + std::to_string(f.Contorno);
+  auto it = FAbiertas.find(clave);
+  if (it != FAbiertas.end()) return it->second;
+  const TCara* cara = Elegir(FamiliaResuelta(f.Nombre), f.Negrita, f.Cursiva);
+  TTF_Font* fuente = cara ? TTF_OpenFont(cara->Ruta.c_str(), f.Alto > 0 ? f.Alto : 1) : nullptr;
+  if (!fuente) return nullptr;
+  TTF_SetFontStyle(fuente, TTF_GetFontStyle(base));
+  TTF_SetFontOutline(fuente, f.Contorno);
+  FAbiertas.emplace(clave, fuente);
+  return fuente;
+}
+
 SDL_Point TFuentesTTF::Medir(const TFuente& f, const std::string& texto) {
   TTF_Font* fuente = Obtener(f);
-  if (!fuente) return SDL_Point{static_cast<int>(texto.size()) * (f.Alto / 2), f.Alto};
+  const int borde = std::max(0, f.Contorno) * 2;
+  if (!fuente) return SDL_Point{static_cast<int>(texto.size()) * (f.Alto / 2) + borde, f.Alto + borde};
   int w = 0, h = 0;
-  if (texto.empty()) return SDL_Point{0, TTF_FontHeight(fuente)};
+  if (texto.empty()) return SDL_Point{0, TTF_FontHeight(fuente) + borde};
   TTF_SizeUTF8(fuente, texto::CharsetAUtf8(texto, f.Charset).c_str(), &w, &h);
-  return SDL_Point{w, h};
+  return SDL_Point{w + borde, h + borde};
 }
 
 int TFuentesTTF::AltoLinea(const TFuente& f) {
@@ -130,13 +149,27 @@ SDL_Surface* TFuentesTTF::Renderizar(const TFuente& f, const std::string& texto)
   if (!fuente) return nullptr;
   std::string clave = std::to_string(reinterpret_cast<uintptr_t>(fuente)) + "|" + std::to_string(f.Color) + "|" +
                       std::to_string(f.Charset) + "|" + texto;
+  if (f.Contorno > 0)
+    clave.append("|").append(std::to_string(f.Contorno)).append("|").append(std::to_string(f.ColorContorno));
   auto it = FIndiceCache.find(clave);
   if (it != FIndiceCache.end()) {
     FCache.splice(FCache.begin(), FCache, it->second);
     return it->second->Superficie;
   }
-  SDL_Surface* s = TTF_RenderUTF8_Blended(fuente, texto::CharsetAUtf8(texto, f.Charset).c_str(), ColorSDL(f.Color));
+  const std::string utf8 = texto::CharsetAUtf8(texto, f.Charset);
+  SDL_Surface* s = TTF_RenderUTF8_Blended(fuente, utf8.c_str(), ColorSDL(f.Color));
   if (!s) return nullptr;
+  // The ring is drawn by the outlined face; the glyphs go over it, moved by
+  // the ring's width.
+  if (TTF_Font* contorno = f.Contorno > 0 ? ObtenerContorno(f) : nullptr) {
+    if (SDL_Surface* anillo = TTF_RenderUTF8_Blended(contorno, utf8.c_str(), ColorSDL(f.ColorContorno))) {
+      SDL_Rect d{f.Contorno, f.Contorno, s->w, s->h};
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+      SDL_BlitSurface(s, nullptr, anillo, &d);
+      SDL_FreeSurface(s);
+      s = anillo;
+    }
+  }
   FCache.push_front(TEntradaCache{clave, s});
   FIndiceCache[clave] = FCache.begin();
   while (FCache.size() > kTextosEnCache) {
@@ -157,6 +190,16 @@ void TDXPowerFont::Indexar() const {
   for (size_t i = 0; i < Alfabeto.size(); ++i) {
     auto c = static_cast<unsigned char>(Alfabeto[i]);
     if (FIndice[c] < 0) FIndice[c] = static_cast<int>(i);
+  }
+  // A letter with an accent that the alphabet lacks is drawn as its plain
+  // letter ("Zoológico" in the small font): the Windows-1252 letters
+  // 0xC0..0xFF and the plain letter of each.
+  static const char kPlanas[65] =
+      "AAAAAA?CEEEEIIII?NOOOOO?OUUUUY??"
+      "aaaaaa?ceeeeiiii?nooooo?ouuuuy?y";
+  for (int c = 0xC0; c <= 0xFF; ++c) {
+    const char plana = kPlanas[c - 0xC0];
+    if (FIndice[c] < 0 && plana != '?') FIndice[c] = FIndice[static_cast<unsigned char>(plana)];
   }
 }
 

@@ -25,6 +25,11 @@ struct TFuente {
   bool Cursiva = false;
   uint32_t Color = 0xFFFFFF;  // 0x00BBGGRR
   uint8_t Charset = 1;
+  // A ring of this many pixels round every glyph, in ColorContorno (0: none).
+  // The text then measures 2 × Contorno more each way, and its glyphs stand
+  // Contorno pixels right of and below where they would without it.
+  int Contorno = 0;
+  uint32_t ColorContorno = 0;
 
   // Point sizes at 96 dots per inch, as the windows' designs give them.
   static int PixelesDePuntos(int puntos) { return (puntos * 96 + 36) / 72; }
@@ -46,8 +51,10 @@ public:
   // Family names resolve to a registered face: an exact family match (without
   // regard to case) first; then the names the game's windows ask for map to
   // the bundled faces: "Verdana" and any other sans family -> "DejaVu Sans",
-  // "AddLGBitmap09" (the stage-clear panel) -> "DejaVu Sans Mono".
+  // "AddLGBitmap09" (the stage-clear panel) -> "Comfortaa" (else
+  // "DejaVu Sans Mono").
   TTF_Font* Obtener(const TFuente& f);
+  TTF_Font* ObtenerContorno(const TFuente& f);  // the same face, drawing only the ring
   std::string FamiliaResuelta(const std::string& nombre) const;
 
   // Size of a one-line text; lines are not split here.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Escalado.h"
+#include "platform/Escritorio.h"
 #include "platform/Fuentes.h"
 #include "platform/Texto.h"
 
@@ -24,6 +26,7 @@ TDXDraw::~TDXDraw() {
 
 bool TDXDraw::Inicializar(int ancho, int alto, bool pantallaCompleta, std::string* error) {
   Finalizar();
+  const int anchoAnterior = FAncho;
   FAncho = ancho;
   FAlto = alto;
   ++FGeneracion;
@@ -43,28 +46,31 @@ bool TDXDraw::Inicializar(int ancho, int alto, bool pantallaCompleta, std::strin
       return false;
     }
   } else {
-    if (!FVentana) {
+    const bool nueva = !FVentana;
+    if (nueva) {
+      SDL_Rect escritorio{0, 0, 0, 0};
+      SDL_GetDisplayUsableBounds(0, &escritorio);
+      const SDL_Point t = escalado::VentanaInicial(ancho, alto, escritorio.w, escritorio.h);
       Uint32 banderas = SDL_WINDOW_RESIZABLE | (FVisible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
       FVentana = SDL_CreateWindow(texto::Cp1252AUtf8(FTitulo).c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, ancho, alto, banderas);
+                                  SDL_WINDOWPOS_CENTERED, t.x, t.y, banderas);
       if (!FVentana) {
         if (error) *error = SDL_GetError();
         return false;
       }
-      SDL_SetWindowMinimumSize(FVentana, ancho / 2, alto / 2);
+      FTamanyoVentana = t;
+      FAnchoTamanyoVentana = ancho;
+    } else if (!FPantallaCompleta) {
+      // The size the player gave the window, for when it comes back.
+      SDL_GetWindowSize(FVentana, &FTamanyoVentana.x, &FTamanyoVentana.y);
+      FAnchoTamanyoVentana = anchoAnterior;
     }
+    SDL_SetWindowMinimumSize(FVentana, ancho / 2, alto / 2);
     bool completa = pantallaCompleta;
     if (completa && SDL_SetWindowFullscreen(FVentana, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) completa = false;
     if (!completa) {
       SDL_SetWindowFullscreen(FVentana, 0);
-      int w = 0, h = 0;
-      SDL_GetWindowSize(FVentana, &w, &h);
-      // A window keeps the size the player gave it, unless the play area's
-      // width changed (640 <-> 720): then it starts again at the natural size.
-      if (w <= 0 || h <= 0 || FPantallaCompleta || w * alto != h * ancho) {
-        SDL_SetWindowSize(FVentana, ancho, alto);
-        SDL_SetWindowPosition(FVentana, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-      }
+      if (!nueva && (FPantallaCompleta || ancho != anchoAnterior)) ColocarVentana();
     }
     FPantallaCompleta = completa;
 
@@ -79,10 +85,13 @@ bool TDXDraw::Inicializar(int ancho, int alto, bool pantallaCompleta, std::strin
       Finalizar();
       return false;
     }
+    // After the renderer: making one may remake the window underneath.
+    if (completa) escritorio::CubrirPantallaSinGestor(FVentana);
   }
 
   FBackBuffer = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ancho, alto);
-  if (!FBackBuffer) {
+  FComposicion = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ancho, alto);
+  if (!FBackBuffer || !FComposicion) {
     if (error) *error = SDL_GetError();
     Finalizar();
     return false;
@@ -90,13 +99,34 @@ bool TDXDraw::Inicializar(int ancho, int alto, bool pantallaCompleta, std::strin
   FVida = std::make_shared<int>(0);
   FSoportaResta = SDL_SetTextureBlendMode(FBackBuffer, ModoResta()) == 0;
   SDL_SetTextureBlendMode(FBackBuffer, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(FComposicion, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(FComposicion, Opciones.EscaladoSuave ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   FDestino = nullptr;
+  SDL_SetRenderTarget(FRenderer, nullptr);
+  CalcularDestino();
+  SDL_SetRenderTarget(FRenderer, FComposicion);
+  SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(FRenderer);
   SDL_SetRenderTarget(FRenderer, FBackBuffer);
   SDL_SetRenderDrawBlendMode(FRenderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
   SDL_RenderClear(FRenderer);
   FInicializado = true;
   return true;
+}
+
+// Back in a window after full screen, or with another picture width: the
+// window the player had for this width, else the size a new window opens at,
+// centred on its display.
+void TDXDraw::ColocarVentana() {
+  SDL_Point t = FTamanyoVentana;
+  if (FAnchoTamanyoVentana != FAncho || t.x <= 0 || t.y <= 0) {
+    int indice = SDL_GetWindowDisplayIndex(FVentana);
+    SDL_Rect escritorio{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(indice < 0 ? 0 : indice, &escritorio);
+    t = escalado::VentanaInicial(FAncho, FAlto, escritorio.w, escritorio.h);
+  }
+  SDL_SetWindowSize(FVentana, t.x, t.y);
+  SDL_SetWindowPosition(FVentana, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void TDXDraw::Finalizar() {
@@ -104,6 +134,8 @@ void TDXDraw::Finalizar() {
   FVida.reset();
   if (FBackBuffer) SDL_DestroyTexture(FBackBuffer);
   FBackBuffer = nullptr;
+  if (FComposicion) SDL_DestroyTexture(FComposicion);
+  FComposicion = nullptr;
   FDestino = nullptr;
   if (FRenderer) SDL_DestroyRenderer(FRenderer);
   FRenderer = nullptr;
@@ -199,57 +231,58 @@ SDL_Texture* TDXDraw::CrearDestino(int ancho, int alto) {
 void TDXDraw::FijarDestino(SDL_Texture* t) {
   if (!FRenderer) return;
   FDestino = t;
-  SDL_SetRenderTarget(FRenderer, t ? t : (FPintandoEncima ? nullptr : FBackBuffer));
+  SDL_SetRenderTarget(FRenderer, t ? t : (FPintandoEncima ? FComposicion : FBackBuffer));
 }
 
-// The back buffer is scaled to the window, keeping its proportions (bars on
-// the sides or above and below); the windows over the game are drawn at the
-// same scale.
+// Where the picture goes in the window's output, and what the mouse maps
+// through until the next showing.
 void TDXDraw::CalcularDestino() {
-  int ow = FAncho, oh = FAlto;
-  if (FRenderer && FModo == TModoSuperficie::Ventana) SDL_GetRendererOutputSize(FRenderer, &ow, &oh);
-  if (ow <= 0 || oh <= 0) {
-    ow = FAncho;
-    oh = FAlto;
+  int ow = FAncho, oh = FAlto, ww = FAncho, wh = FAlto;
+  if (FRenderer && FModo == TModoSuperficie::Ventana && FVentana) {
+    // The output's size is asked with the window as the target: while a
+    // texture is the target SDL answers with the texture's size.
+    if (SDL_GetRendererOutputSize(FRenderer, &ow, &oh) != 0) SDL_GetWindowSizeInPixels(FVentana, &ow, &oh);
+    SDL_GetWindowSize(FVentana, &ww, &wh);
   }
-  FEscala = std::min(static_cast<float>(ow) / static_cast<float>(FAncho), static_cast<float>(oh) / static_cast<float>(FAlto));
-  if (FEscala <= 0) FEscala = 1;
-  int dw = static_cast<int>(FAncho * FEscala + 0.5f), dh = static_cast<int>(FAlto * FEscala + 0.5f);
-  FRectDestino = SDL_Rect{(ow - dw) / 2, (oh - dh) / 2, dw, dh};
+  FRectDestino = escalado::Destino(FAncho, FAlto, ow, oh);
+  FSalidaAncho = ow;
+  FSalidaAlto = oh;
+  FVentanaAncho = ww;
+  FVentanaAlto = wh;
 }
 
 SDL_Point TDXDraw::ALogico(int x, int y) const {
-  if (FEscala <= 0) return SDL_Point{x, y};
-  return SDL_Point{static_cast<int>((x - FRectDestino.x) / FEscala), static_cast<int>((y - FRectDestino.y) / FEscala)};
+  if (FModo != TModoSuperficie::Ventana) return SDL_Point{x, y};
+  return escalado::AlJuego(x, y, FAncho, FAlto, FRectDestino, FVentanaAncho, FVentanaAlto, FSalidaAncho, FSalidaAlto);
 }
 
 void TDXDraw::PresentarInterno() {
   if (FReloj) FUltimaPresentacion = FReloj();
-  if (!FRenderer || !FBackBuffer) {
+  if (!FRenderer || !FBackBuffer || !FComposicion) {
     if (AlPintarEncima && FModo == TModoSuperficie::Nula) AlPintarEncima(*this);
     return;
   }
-  CalcularDestino();
+  // The game's picture and the windows over it, at the game's size.
+  SDL_SetRenderTarget(FRenderer, FComposicion);
+  SDL_RenderSetClipRect(FRenderer, nullptr);
+  SDL_RenderCopy(FRenderer, FBackBuffer, nullptr, nullptr);
+  if (AlPintarEncima) {
+    FPintandoEncima = true;
+    AlPintarEncima(*this);
+    FPintandoEncima = false;
+    SDL_SetRenderTarget(FRenderer, FComposicion);
+    SDL_RenderSetClipRect(FRenderer, nullptr);
+  }
+  // Then the whole picture scaled to the screen, with bars around it.
   SDL_SetRenderTarget(FRenderer, nullptr);
   SDL_RenderSetScale(FRenderer, 1, 1);
   SDL_RenderSetViewport(FRenderer, nullptr);
   SDL_RenderSetClipRect(FRenderer, nullptr);
+  CalcularDestino();
   SDL_SetRenderDrawBlendMode(FRenderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
   SDL_RenderClear(FRenderer);
-  SDL_RenderCopy(FRenderer, FBackBuffer, nullptr, &FRectDestino);
-  if (AlPintarEncima) {
-    SDL_RenderSetScale(FRenderer, FEscala, FEscala);
-    SDL_Rect vista{static_cast<int>(FRectDestino.x / FEscala), static_cast<int>(FRectDestino.y / FEscala), FAncho, FAlto};
-    SDL_RenderSetViewport(FRenderer, &vista);
-    FPintandoEncima = true;
-    AlPintarEncima(*this);
-    FPintandoEncima = false;
-    SDL_SetRenderTarget(FRenderer, nullptr);
-    SDL_RenderSetClipRect(FRenderer, nullptr);
-    SDL_RenderSetScale(FRenderer, 1, 1);
-    SDL_RenderSetViewport(FRenderer, nullptr);
-  }
+  SDL_RenderCopy(FRenderer, FComposicion, nullptr, &FRectDestino);
   SDL_RenderPresent(FRenderer);
   SDL_SetRenderTarget(FRenderer, FBackBuffer);
   FDestino = nullptr;
@@ -259,10 +292,14 @@ void TDXDraw::Flip() { PresentarInterno(); }
 
 void TDXDraw::Presentar() { PresentarInterno(); }
 
-SDL_Surface* TDXDraw::LeerBackBuffer() {
-  if (!FRenderer || !FBackBuffer) return nullptr;
+SDL_Surface* TDXDraw::LeerBackBuffer() { return LeerTextura(FBackBuffer); }
+
+SDL_Surface* TDXDraw::LeerPresentado() { return LeerTextura(FComposicion); }
+
+SDL_Surface* TDXDraw::LeerTextura(SDL_Texture* t) {
+  if (!FRenderer || !t) return nullptr;
   SDL_Texture* anterior = SDL_GetRenderTarget(FRenderer);
-  SDL_SetRenderTarget(FRenderer, FBackBuffer);
+  SDL_SetRenderTarget(FRenderer, t);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, FAncho, FAlto, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s && SDL_RenderReadPixels(FRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
     SDL_FreeSurface(s);

@@ -1,12 +1,16 @@
 // The drawing surface. It has three forms:
 //  - Ventana: a real window with a renderer (accelerated where it exists, else
-//    software), resizable, with logical scaling to the game's 640/720 × 480;
+//    software), full screen or a resizable window; the game's 640/720 × 480
+//    picture is scaled to it with its proportions kept;
 //  - Software: an off-screen software renderer, for picture tests;
 //  - Nula: draws nothing. Sprites still run their DoDraw (the projection writes
 //    what the actors read), so the autopilot, replays and logic tests use it.
 // Every frame is drawn into a back buffer; Flip shows it, with the windows
 // over the game (messages, options ...) composed on top at that moment, so the
 // back buffer only ever holds the game's own picture (snapshots read it).
+// Back buffer and windows are composed at the game's size first and the
+// whole picture is then scaled to the screen in one copy: every renderer
+// draws it the same way, and the windows scale exactly as the game does.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,8 @@ struct TOpcionesSuperficie {
   bool AllowPalette256 = true;
   bool RetainedMode = false;
   bool ZBuffer = false;
+  // Smooth (linear) scaling of the picture to the screen; else sharp (nearest).
+  bool EscaladoSuave = true;
 };
 
 // Blend modes of the picture drawing calls.
@@ -76,8 +82,11 @@ public:
   void Mostrar(bool visible);
   bool Visible() const { return FVisible; }
   void MostrarPuntero(bool visible);
-  // Window pixels -> surface coordinates (the picture is scaled to the window).
+  // Window coordinates -> surface coordinates (the picture is scaled to the
+  // window); a point over the bars beside the picture falls outside it.
   SDL_Point ALogico(int x, int y) const;
+  // Where the picture was last shown, in output pixels.
+  SDL_Rect RectDestino() const { return FRectDestino; }
 
   // Canvas work on the back buffer. Colours are 0x00BBGGRR.
   void Rellenar(uint32_t color);
@@ -99,6 +108,9 @@ public:
   // The back buffer's pixels as a new ARGB8888 surface (caller frees), or
   // nullptr. In the Nula form there are no pixels.
   SDL_Surface* LeerBackBuffer();
+  // The picture last shown, windows over the game included, at the game's
+  // size (caller frees), or nullptr.
+  SDL_Surface* LeerPresentado();
 
   // Direct drawing of a texture region (used by pictures and controls). A
   // turned copy turns about `centro` (relative to the destination; nullptr:
@@ -114,6 +126,8 @@ private:
   void PrepararColor(uint32_t color, uint8_t alpha);
   void CalcularDestino();
   void PresentarInterno();
+  void ColocarVentana();
+  SDL_Surface* LeerTextura(SDL_Texture* t);
 
   TModoSuperficie FModo;
   TFuentesTTF* FFuentes;
@@ -121,14 +135,18 @@ private:
   SDL_Renderer* FRenderer = nullptr;
   SDL_Surface* FSuperficieSoftware = nullptr;
   SDL_Texture* FBackBuffer = nullptr;
+  SDL_Texture* FComposicion = nullptr;  // back buffer + windows, at the game's size
   SDL_Texture* FDestino = nullptr;
   bool FInicializado = false;
   bool FPantallaCompleta = false;
   bool FVisible = false;
   bool FSoportaResta = false;
   bool FPintandoEncima = false;
-  float FEscala = 1;
   SDL_Rect FRectDestino{0, 0, 640, 480};
+  int FVentanaAncho = 0, FVentanaAlto = 0;  // window coordinates at the last showing
+  int FSalidaAncho = 0, FSalidaAlto = 0;    // output pixels at the last showing
+  SDL_Point FTamanyoVentana{0, 0};          // the window's size the player last had
+  int FAnchoTamanyoVentana = 0;             // the picture width it was for
   int FAncho = 640, FAlto = 480;
   uint32_t FGeneracion = 0;
   std::shared_ptr<int> FVida;

@@ -29,15 +29,12 @@ constexpr uint32_t kGris = 0x808080;
 constexpr uint32_t kGrisOscuro = 0x222222;
 constexpr uint32_t kBordeCaja = 0x303030;
 
-// Texts of this window that the message table has no key for.
-constexpr const char* kPerfilExiste = "ya existe un jugador con ese nombre.";
-constexpr const char* kPerfilNoGuardado = "no se ha podido guardar el perfil del jugador ";
-constexpr const char* kConfiguracionNoGuardada = "no se ha podido guardar la configuraci\xF3n.";
-constexpr const char* kPerfilNoRenombrado = "no se ha podido cambiar el nombre del perfil.";
-constexpr const char* kPerfilNoBorrado = "no se ha podido borrar el perfil.";
-constexpr const char* kBorrarPerfil = "\xBF borrar el perfil ";
-constexpr const char* kSinServiciosOnline = "los servicios online a\xFAn no est\xE1n en esta versi\xF3n.";
-constexpr const char* kSoloEstaSesion = "(s\xF3lo en esta sesi\xF3n)";
+// Controls of this window whose captions are the game's own texts ([Textos]
+// of the language file) rather than keys of its [Opciones] section.
+constexpr std::pair<const char*, const char*> kCaptionsPropios[] = {
+    {"l_Jugadores", "OpcionesJugadores"}, {"sb_Nuevo", "OpcionesNuevo"},
+    {"sb_Renombrar", "OpcionesRenombrar"}, {"sb_Borrar", "OpcionesBorrar"},
+    {"l_RecordarSesion", "SoloEstaSesion"}};
 
 std::map<std::string, std::string>& Guardadas() {
   static std::map<std::string, std::string> m;
@@ -234,10 +231,10 @@ TF_Opciones::TF_Opciones(TF_Principal& principal) : TForma(principal.App, "F_Opc
   e_Contrasenya->OnKeyPress = sinBlancos;
   bcb_Recordar = casilla("bcb_Recordar", 110, 127);
   l_Recordar = etiqueta("l_Recordar", 130, 128, "recordar contrase\xF1" "a");
-  l_RecordarSesion = etiqueta("l_RecordarSesion", 130, 142, kSoloEstaSesion);
+  l_RecordarSesion = etiqueta("l_RecordarSesion", 130, 142, FPrincipal.Msg("SoloEstaSesion").c_str());
   l_RecordarSesion->Font = Verdana(10, kGris);
-  l_RecordarSesion->SetCaption(kSoloEstaSesion);
-  bcb_Recordar->Hint = kSoloEstaSesion;
+  l_RecordarSesion->SetCaption(FPrincipal.Msg("SoloEstaSesion"));
+  bcb_Recordar->Hint = FPrincipal.Msg("SoloEstaSesion");
   l_Pais = etiqueta("l_Pais", 10, 162, "pais");
   e_Pais = caja("e_Pais", 110, 160, 26, 2);
   e_Pais->OnKeyPress = [](TEdit&, char& c) {
@@ -466,6 +463,9 @@ void TF_Opciones::CargarTextos() {
     else if (dynamic_cast<TLabel*>(c.get()) || dynamic_cast<TSpeedButton*>(c.get())) c->Font.Charset = charset;
   }
   for (size_t i = 1; i <= 9; ++i) l_Bandera[i]->Font.Charset = 0;
+  for (const auto& [control, clave] : kCaptionsPropios)
+    if (TControl* c = Control(control)) c->SetCaption(FPrincipal.Msg(clave));
+  bcb_Recordar->Hint = FPrincipal.Msg("SoloEstaSesion");
   const TSeccionVentana* seccion = Seccion("Opciones");
   if (!seccion) return;
   TIniFile ini(FPrincipal.RutaIdioma(FPrincipal.IdiomaSeleccionado()));
@@ -574,11 +574,11 @@ void TF_Opciones::e_NombreExit() {
       cb_Jugadores->Items.pop_back();
       cb_Jugadores->ItemIndex = -1;
       FNombrePerfil.clear();
-      Aviso(kPerfilNoGuardado + nombre);
+      Aviso(texto::Reemplazar(FPrincipal.Msg("PerfilNoGuardado"), "%d", nombre));
     }
     return;
   }
-  Aviso(kPerfilExiste);
+  Aviso(FPrincipal.Msg("PerfilExiste"));
   FNuevo = false;
   cb_Jugadores->ItemIndex = existente;
   LeerPerfil(tecleado);
@@ -603,13 +603,13 @@ void TF_Opciones::sb_RenombrarClick() {
   const std::string viejo = texto::MayusculasAscii(FNombrePerfil);
   if (nuevo == viejo) return;
   if (IndicePerfil(nuevo) >= 0) {
-    Aviso(kPerfilExiste);
+    Aviso(FPrincipal.Msg("PerfilExiste"));
     return;
   }
   std::error_code ec;
   std::filesystem::rename(RutaPerfil(FNombrePerfil), FPrincipal.Rutas.Resolver("Jugadores\\" + nuevo + ".ini"), ec);
   if (ec) {
-    Aviso(kPerfilNoRenombrado);
+    Aviso(FPrincipal.Msg("PerfilNoRenombrado"));
     return;
   }
   contrasenyas::Mover(viejo, nuevo);
@@ -622,12 +622,12 @@ void TF_Opciones::sb_RenombrarClick() {
 void TF_Opciones::sb_BorrarClick() {
   if (FNombrePerfil.empty() || cb_Jugadores->ItemIndex < 0) return;
   const std::string nombre = cb_Jugadores->Text();
-  if (FPrincipal.MostrarMensaje(kBorrarPerfil + nombre + " ?", FPrincipal.Msg("b3"), "", FPrincipal.Msg("b4")) != 1)
-    return;
+  const std::string pregunta = texto::Reemplazar(FPrincipal.Msg("BorrarPerfil"), "%d", nombre);
+  if (FPrincipal.MostrarMensaje(pregunta, FPrincipal.Msg("b3"), "", FPrincipal.Msg("b4")) != 1) return;
   std::error_code ec;
   std::filesystem::remove(RutaPerfil(FNombrePerfil), ec);
   if (ec || rutas::EsFichero(RutaPerfil(FNombrePerfil))) {
-    Aviso(kPerfilNoBorrado);
+    Aviso(FPrincipal.Msg("PerfilNoBorrado"));
     return;
   }
   contrasenyas::Olvidar(nombre);
@@ -709,7 +709,7 @@ void TF_Opciones::i_BanderaClick(int n) {
 
 void TF_Opciones::sb_RegistrarseClick() {
   if (Servicios().Web()) Servicios().AbrirRegistro();
-  else Aviso(kSinServiciosOnline);
+  else Aviso(FPrincipal.Msg("SinServiciosOnline"));
 }
 
 void TF_Opciones::sb_CambiarClick() {
@@ -728,7 +728,7 @@ void TF_Opciones::sb_CambiarClick() {
     return;
   }
   if (!Servicios().Web()) {
-    Aviso(kSinServiciosOnline);
+    Aviso(FPrincipal.Msg("SinServiciosOnline"));
     return;
   }
   // The new password is remembered on saving, when the box is ticked.
@@ -749,7 +749,7 @@ void TF_Opciones::sb_GuardarClick() {
     return;
   }
   if (!GuardarPerfil(FNombrePerfil)) {
-    Aviso(kPerfilNoGuardado + FNombrePerfil);
+    Aviso(texto::Reemplazar(FPrincipal.Msg("PerfilNoGuardado"), "%d", FNombrePerfil));
     return;
   }
   TF_Principal& p = FPrincipal;
@@ -772,7 +772,7 @@ void TF_Opciones::sb_GuardarClick() {
   const int puerto = Numero(e_Puerto->Text, 6500);
   p.Puerto = puerto >= 1 && puerto <= 65535 ? puerto : 6500;
   if (!p.GuardarConfiguracion()) {
-    Aviso(kConfiguracionNoGuardada);
+    Aviso(FPrincipal.Msg("ConfiguracionNoGuardada"));
     return;
   }
   // A raised priority needs privileges here: try, and go on without it.

@@ -124,7 +124,7 @@ public:
   bool TickVolverMenu();
   bool TickEmpezar();
   bool TickJuego(int paso);
-  bool TickCreditos(int paso);
+  bool TickCreditos(int paso);   // (Principal_Creditos.cpp)
   void SalirAlMenu();
   int AbrirOpciones();
 
@@ -133,6 +133,10 @@ public:
   bool PantallaEspera();
   void PantallaFinal(int paso);
   void CargarSkinMenu();
+  // What the message window says when a skin file exists but does not load:
+  // the text of its kind (1 picture, 2 sound, 3 music), a line break and the
+  // file.
+  std::string TextoErrorCargaSkin(int tipo, const std::string& fichero) const;
 
   // ---- Stage run flow (Principal_Fases.cpp)
   int ElegirFase();
@@ -164,11 +168,37 @@ public:
   void DibujarFotograma(int paso);
   void DibujarMarcador(int paso);
   void DibujarFinFase();
+  // ---- Captions over the game, the ink, the player's keys (Principal_Rotulos.cpp)
+  // A caption in the rounded display face with a dark ring, centred on cx
+  // and shrunk to fit `anchoMax`.
+  void DibujarRotulo(const std::string& texto, int cx, int y, int pixeles, uint32_t color, int anchoMax);
+  // The pause caption over the frame on the back buffer; `mostrar` flips it.
+  void DibujarPausa(bool mostrar);
+  // GAME OVER over the view of each player whose game is over, and over the
+  // countdown once no player is left.
+  void DibujarFinPartida();
+  // The ink splat and its drips over the black fill of a blinded view.
+  void DibujarTinta(int32_t cegado);
+  // On a level-1 stage, one line of how to play: during the start countdown,
+  // and offline (no countdown) while a player waits to join and for the
+  // first seconds of its race.
+  void DibujarComoJugar(int paso);
+  // The six controls of a profile as shown to the player: run, brake, left,
+  // right, jump, fire (key names, or the controller's).
+  std::array<std::string, 6> NombresControles(const std::string& perfil) const;
+  // The profile whose keys the help list and the how-to-play line show: the
+  // focus player's if it is local, else the first local player's, else the
+  // current profile; empty when there is none.
+  std::string PerfilDeAyuda() const;
+
   // Starts a music unless it is the one playing: the old one fades out and
   // the new one fades in.
   void EmpezarMusica(const std::string& nombre, int vueltas = -1, int fundidoMs = 500);
   uint32_t ColorNombre(const std::string& nombre) const;
   static std::string Centrar(const std::string& texto, int n);
+  // "Wait  " and the time left before a pending profile joins, in seconds
+  // rounded to tenths ("Wait  2.6").
+  static std::string TextoEspera(int ms);
 
   // ---- Input (Principal_Entrada.cpp)
   void FormKeyDown(int key, uint16_t shift);
@@ -335,15 +365,25 @@ public:
   bool JuegoOnline = false;            // an online game is active
   bool Servidor = true;                // this computer is the server (also when offline)
 
-  // Credits screen
+  // Credits screen: the cards shown, each in its own slot, and the clock time
+  // the credits started at.
   struct TImagenCreditos {
     TImagen* Imagen = nullptr;
+    std::string Clave;   // its picture's name, also the key of its texts in [Textos]
     int X = 0, Y = 0;
     double Fase = 0;
   };
   std::vector<TImagenCreditos> ImagenesCreditos;
   int TiempoCreditos = 0;
+  bool CreditosEmpezados = false;
+  uint32_t InicioCreditos = 0;
   double VelocidadPuntero = 0;
+  // The pause key has stopped the game (its caption is over the frame).
+  bool Pausado = false;
+  // Whose first seconds of a level-1 stage the how-to-play line shows
+  // (stage and player number), and for how long it has.
+  std::string ComoJugarDe;
+  int TiempoComoJugar = 0;
 
   // Fonts of the texts the windows and screens draw with TrueType.
   static TFuente FuenteVerdana(int puntos, uint32_t color = 0xC0C0C0);

@@ -116,8 +116,8 @@ bool TF_Principal::FormCreate() {
   SkinMenu = std::make_unique<TVRXSkin>(Rutas.Carpeta(), RutaIdioma(IdiomaSeleccionado()), &DXPFontsG,
                                         Sonido.get(), DXImageList, DXDraw);
   SkinMenu->Transparencias = Transparencias;
-  SkinMenu->OnErrorCarga = [this](int, const std::string& fichero) {
-    MostrarMensaje(Msg("m1") + fichero, "", Msg("b1"), "");
+  SkinMenu->OnErrorCarga = [this](int tipo, const std::string& fichero) {
+    MostrarMensaje(TextoErrorCargaSkin(tipo, fichero), "", Msg("b1"), "");
   };
   CargarSkinMenu();
   // (The chat overlay and the stage update checker are created here once they exist.)

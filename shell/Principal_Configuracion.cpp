@@ -2,6 +2,7 @@
 // running settings, writing them back, and setting up the display from them.
 #include <algorithm>
 
+#include "engine/VRXObjetos.h"
 #include "platform/Alfabetos.h"
 #include "platform/Conversion.h"
 #include "platform/Dialogo.h"
@@ -93,6 +94,7 @@ bool TF_Principal::CargarConfiguracion() {
   Prioridad = c.ReadBool("Configuracion", "Prioridad", false);
   Skin = c.ReadString("Configuracion", "Skin", "Default");
   TipoColision = c.ReadInteger("Configuracion", "TipoColision", 3);
+  FijarTipoColision(TipoColision);
   AvisosMinimizado = c.ReadBool("Configuracion", "AvisosMinimizado", true);
 
   if (URLWeb.empty() || URLWeb.back() != '/') URLWeb += '/';
@@ -120,6 +122,7 @@ bool TF_Principal::GuardarConfiguracion() {
     c.WriteBool("Pantalla", "doAllowPalette256", o.AllowPalette256);
     c.WriteBool("Pantalla", "doRetainedMode", o.RetainedMode);
     c.WriteBool("Pantalla", "doZBuffer", o.ZBuffer);
+    c.WriteBool("Pantalla", "EscaladoSuave", o.EscaladoSuave);
 
     c.WriteInteger("Conexiones", "Puerto", Puerto);
     c.WriteString("Conexiones", "Comentario", Comentario);
@@ -183,6 +186,8 @@ bool TF_Principal::AplicarPantalla(bool pantallaCompleta) {
   o.AllowPalette256 = leer("doAllowPalette256", true);
   o.RetainedMode = leer("doRetainedMode", false);
   o.ZBuffer = leer("doZBuffer", false);
+  // Our own key: how the picture is scaled to the screen (smooth or sharp).
+  o.EscaladoSuave = leer("EscaladoSuave", true);
 
   std::string error;
   if (!DXDraw.Inicializar(ancho, 480, pantallaCompleta, &error)) {

@@ -33,18 +33,21 @@ void TF_Principal::FormKeyDown(int key, uint16_t shift) {
   if (key == Teclas.VerFrames && !e_chat->Visible) MostrarOSD = !MostrarOSD;
   if (key == Teclas.Captura && !e_chat->Visible) CapturarPantalla();
   // The pause stops the timer: nothing moves or draws, and the stage clock
-  // resumes where it stopped.
+  // resumes where it stopped. Its caption goes over the last frame at once.
   if (key == Teclas.Pause && Pantalla == pnJuego && !JuegoOnline && !e_chat->Visible) {
     uint32_t ahora = App.Reloj().Ahora();
     if (DXTimer.Enabled()) {
       DXTimer.SetEnabled(false);
       InicioPausa = ahora;
+      Pausado = true;
       if (Sonido) {
         Sonido->PausarMusica();
         Sonido->ReproducirSonido("Pause", 0);
       }
+      DibujarPausa(true);
     } else {
       InicioTiempo += ahora - InicioPausa;
+      Pausado = false;
       if (Sonido) Sonido->ReanudarMusica();
       DXTimer.SetEnabled(true);
     }

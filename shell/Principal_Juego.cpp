@@ -188,8 +188,11 @@ void TF_Principal::JuntarJugadores(int paso) {
     if (!primero) JugadorPrincipal = 0;
     if (JugadorPrincipal == 0) {
       JugadorPrincipal = i;
-      if (Configuracion) {
-        Configuracion->WriteString("Perfil", "Nombre", PerfilPendiente[k]);
+      // The current profile (the one the function keys offer first) is
+      // remembered for the next start.
+      if (Configuracion && !Perfiles.empty()) {
+        const int actual = std::clamp(PerfilActual, 0, static_cast<int>(Perfiles.size()) - 1);
+        Configuracion->WriteString("Perfil", "Nombre", Perfiles[static_cast<size_t>(actual)]);
         Configuracion->UpdateFile();
       }
     }

@@ -40,6 +40,12 @@ std::string TF_Principal::Centrar(const std::string& texto, int n) {
   return r;
 }
 
+std::string TF_Principal::TextoEspera(int ms) {
+  // Tenths rounded to the nearest, halves up; a time already run out shows 0.0.
+  const int decimas = (std::max(0, ms) + 50) / 100;
+  return "Wait  " + std::to_string(decimas / 10) + "." + std::to_string(decimas % 10);
+}
+
 uint32_t TF_Principal::ColorNombre(const std::string& nombre) const {
   const std::string m = texto::MayusculasAscii(nombre);
   if (m == "CPU" || m == "ERROR") return 255;
@@ -91,6 +97,8 @@ void TF_Principal::DibujarFotograma(int paso) {
     } else if (foco && foco->FCegado > 0) {
       escena = Negro;
       DXDraw.Rellenar(0);
+      // Over the black, the ink that blinds: a splat of ours and its drips.
+      DibujarTinta(foco->FCegado);
     } else {
       escena = Fondo;
       DXDraw.Rellenar(0);
@@ -145,6 +153,10 @@ void TF_Principal::DibujarFotograma(int paso) {
         !texto::IgualesSinCaso(Sonido->MusicaAnterior(), "GAMEOVER"))
       EmpezarMusica("GAMEOVER", 0, 250);
   }
+  // Over the countdowns: GAME OVER where it applies, and on the first level
+  // how to play.
+  DibujarFinPartida();
+  DibujarComoJugar(paso);
   if (Mapa && foco && foco->FConMapa && foco->FLlegado) DibujarFinFase();
   // (The chat overlay draws its lines here once it exists.)
   if (Mapa) DXPFonts.TextOut(DXDraw, MargenX + 216, 472, Centrar(Mapa->Nombre, 25));
@@ -153,6 +165,7 @@ void TF_Principal::DibujarFotograma(int paso) {
     DXPFonts.TextOut(DXDraw, -8, 472, "FPS:" + Formato(fps, 3));
     DXPFonts.TextOut(DXDraw, DXDraw.Width() - 74, 472, "SPR:" + Formato(DXSpriteEngine.Count(), 4));
   }
+  if (Pausado && !DXTimer.Enabled()) DibujarPausa(false);  // a redraw while paused keeps the caption
   DXDraw.Flip();
 }
 
@@ -230,8 +243,7 @@ void TF_Principal::DibujarMarcador(int paso) {
     } else if (!PerfilPendiente[static_cast<size_t>(i)].empty()) {
       DXPFonts.TextOut(DXDraw, L - 4, 2, Centrar(PerfilPendiente[static_cast<size_t>(i)], 9));
       DXPFonts.TextOut(DXDraw, L - 4, 10, std::string("F").append(std::to_string(i)).append(" Change"));
-      const int decimas = std::max(0, EsperaEntrada[static_cast<size_t>(i)]) / 100;
-      DXPFonts.TextOut(DXDraw, L - 4, 18, "Wait  " + std::to_string(decimas / 10) + "." + std::to_string(decimas % 10));
+      DXPFonts.TextOut(DXDraw, L - 4, 18, TextoEspera(EsperaEntrada[static_cast<size_t>(i)]));
     } else if (parpadeo) {
       DXPFonts.TextOut(DXDraw, L + 4, 2, " Player" + std::to_string(i));
       DXPFonts.TextOut(DXDraw, L - 4, 10, "    F-" + std::to_string(i));
@@ -248,6 +260,14 @@ void TF_Principal::DibujarFinFase() {
         fila.Puntos = Truncar(j->FPuntosFase);
         fila.Medalla = fila.Puntos > 0;
       }
+  }
+  // Our board under the panel's texts, so that they stand on clear ground
+  // whatever the stage shows there (the finish arch is near); the players
+  // still show through it and between its plates.
+  if (TImagen* tablero = DXImageList.Find("OSDFinFase")) {
+    const int mundoX = Redondear(DXSpriteEngine.WorldX);
+    if (Transparencias) tablero->DrawAlpha(DXDraw, SDL_Rect{mundoX, 0, 720, 480}, 0, 200);
+    else tablero->Draw(DXDraw, mundoX, 0, 0);
   }
   TImagen* medalla = DXImageList.Find("OSDMedalla");
   TImagen* ganador = DXImageList.Find("OSDMedallaOnline");
@@ -267,8 +287,12 @@ void TF_Principal::DibujarFinFase() {
   const int ancho = App.Fuentes().Medir(titulo, clear).x;
   titulo.Color = 0;
   DXDraw.Texto(titulo, (DXDraw.Width() - ancho) / 2 + 1, 121, clear);
+  // The white pass has a dark ring, like the art's outlines (the ring
+  // widens the text by its width on each side).
   titulo.Color = 0xFFFFFF;
-  DXDraw.Texto(titulo, (DXDraw.Width() - ancho) / 2, 120, clear);
+  titulo.Contorno = 2;
+  titulo.ColorContorno = 0x5A1E10;
+  DXDraw.Texto(titulo, (DXDraw.Width() - ancho) / 2 - titulo.Contorno, 120 - titulo.Contorno, clear);
   for (int r = 1; r <= 8; ++r) {
     const TCadenaFin& fila = Resultados[static_cast<size_t>(r)];
     const bool derecha = r > 4;

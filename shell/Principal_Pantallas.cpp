@@ -8,22 +8,13 @@
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
 
-namespace {
-
-// The three credit lines of the menu, in grey 8-point verdana.
-constexpr const char* kCreditos[3] = {
-    "Frelkin Zorurazer Online",
-    "original code, pictures, sounds and music",
-    "F1..F8 in the game: a player joins   Esc: back",
-};
-
-// No text of the message table says this one.
-constexpr const char* kAvisoSinOnline = "el juego online a\xFAn no est\xE1 en esta versi\xF3n.";
-
-}  // namespace
-
 void TF_Principal::CargarSkinMenu() {
   if (SkinMenu) SkinMenu->CargarSkin(Mensajes.CharsetIdioma, "Skins\\" + Skin + ".ini");
+}
+
+std::string TF_Principal::TextoErrorCargaSkin(int tipo, const std::string& fichero) const {
+  const char* clave = tipo == 2 ? "m100" : tipo == 3 ? "m18" : "m101";
+  return Msg(clave) + "\r" + fichero;
 }
 
 bool TF_Principal::PantallaMenu(int paso) {
@@ -37,9 +28,10 @@ bool TF_Principal::PantallaMenu(int paso) {
       TFuente pie = FuenteVerdana(8, ColorRGB(128, 128, 128));
       pie.Charset = 0;
       DXDraw.Texto(pie, Redondear(595 * EscalaX), 0, std::string("V") + kVersionTexto + kSubVersion);
-      DXDraw.Texto(pie, 7, 0, kCreditos[0]);
-      DXDraw.Texto(pie, MargenX + 270, 0, kCreditos[1]);
-      DXDraw.Texto(pie, MargenX + 80, 465, kCreditos[2]);
+      // The three credit lines are texts of the language file's [Textos].
+      DXDraw.Texto(pie, 7, 0, Msg("MenuCredito1"));
+      DXDraw.Texto(pie, MargenX + 270, 0, Msg("MenuCredito2"));
+      DXDraw.Texto(pie, MargenX + 80, 465, Msg("MenuCredito3"));
       if (TodosObjetos) {
         TFuente poder = FuenteVerdana(12, ColorRGB(255, 0, 0));
         poder.Negrita = true;
@@ -73,7 +65,7 @@ bool TF_Principal::PantallaMenu(int paso) {
       case 0: Pantalla = pnEmpezar; break;
       default:
         // Joining, hosting and the web records come with online play.
-        MostrarMensaje(kAvisoSinOnline, "", Msg("b1"), "");
+        MostrarMensaje(Msg("SinOnline"), "", Msg("b1"), "");
         break;
     }
   }

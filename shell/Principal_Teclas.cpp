@@ -51,7 +51,18 @@ std::string TF_Principal::NombreTecla(int codigo) {
 }
 
 void TF_Principal::MostrarAyuda() {
-  std::string t = "KEYS\r\r";
+  // First how to play with the player's own controls, then the hot keys.
+  std::string t;
+  if (const std::string perfil = PerfilDeAyuda(); !perfil.empty()) {
+    const std::array<std::string, 6> n = NombresControles(perfil);
+    t += texto::Reemplazar(Msg("AyudaJugador"), "%d", perfil) + "\r";
+    t += n[0] + "   " + Msg("AyudaCorrer") + "\r";
+    t += n[1] + "   " + Msg("AyudaFrenar") + "\r";
+    t += n[2] + " / " + n[3] + "   " + Msg("AyudaGirar") + "\r";
+    t += n[4] + "   " + Msg("AyudaSaltar") + "\r";
+    t += n[5] + "   " + Msg("AyudaDisparar") + "\r\r";
+  }
+  t += "KEYS\r\r";
   const std::pair<int, const char*> lineas[] = {
       {Teclas.Pause, "   PAUSE"},         {Teclas.Ayuda, "   HELP"},
       {Teclas.VChat, "   CHAT VIEW"},     {Teclas.Chat, "   CHAT WRITE"},
@@ -105,7 +116,7 @@ bool TF_Principal::CapturarPantalla() {
   bool ok = false;
   std::string error;
   if (!foto) {
-    error = "no picture to save";
+    error = Msg("CapturaSinImagen");
   } else {
     Rutas.CrearCarpeta("SnapShots");
     for (int n = 1; n <= 999 && !ok; ++n) {
@@ -114,22 +125,22 @@ bool TF_Principal::CapturarPantalla() {
       int fd = open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (fd < 0) {
         if (errno == EEXIST) continue;
-        error = "cannot write " + ruta;
+        error = texto::Reemplazar(Msg("CapturaNoSeEscribe"), "%d", texto::Utf8ACp1252(ruta));
         break;
       }
       close(fd);
       if (IMG_SaveJPG(foto, ruta.c_str(), 80) == 0) {
         ok = true;
       } else {
-        error = IMG_GetError();
+        error = texto::Utf8ACp1252(IMG_GetError());
         unlink(ruta.c_str());
         break;
       }
     }
-    if (!ok && error.empty()) error = "every snapshot number is taken";
+    if (!ok && error.empty()) error = Msg("CapturaSinNumero");
     SDL_FreeSurface(foto);
   }
   CerrarEspera();
-  if (!ok) MostrarMensaje(Msg("m55") + "\r" + texto::Utf8ACp1252(error), "", Msg("b1"), "");
+  if (!ok) MostrarMensaje(Msg("m55") + "\r" + error, "", Msg("b1"), "");
   return ok;
 }

@@ -158,6 +158,7 @@ TResultadoRecorrido TRecorrido::Jugar(const std::function<TEstados(TRecorrido&)>
   TResultadoRecorrido r;
   TF_Principal& p = *FPrincipal;
   int64_t ms = 0;
+  bool tiempoAgotado = false;
   while (ms < FOpciones.LimiteMs && !FApp->Terminado()) {
     TJugador* j = Jugador();
     if (!j) break;  // its game is over
@@ -165,9 +166,14 @@ TResultadoRecorrido TRecorrido::Jugar(const std::function<TEstados(TRecorrido&)>
       r.Terminado = true;
       break;
     }
-    if (p.TiempoEnMarcha && SegundosHasta(p.InicioTiempo, FReloj.Ahora()) <= 0) break;  // time is up
+    if (tiempoAgotado) break;
+    // The frame that finds the time up also starts the clock again (the
+    // stage goes on for whoever is left), so the deadline is read before it.
+    const bool enMarcha = p.TiempoEnMarcha;
+    const uint32_t plazo = p.InicioTiempo;
     Tick(entrada(*this));
     ms += FOpciones.PasoMs;
+    tiempoAgotado = enMarcha && SegundosHasta(plazo, FReloj.Ahora()) <= 0;
   }
   r.MsFase = DiferenciaTicks(FReloj.Ahora(), FInicioFase);
   if (TJugador* j = Jugador()) r.Puntos = Truncar<int64_t>(j->FPuntos);

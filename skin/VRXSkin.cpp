@@ -303,8 +303,12 @@ void TVRXSkin::LeerTexto(TIniFile& ini, int n) {
   const std::string s = Seccion("texto_", n);
   TVRXSkinTexto t;
   t.texto = ini.ReadString(s, "texto", "");
+  // "*m" + number is a message of the language file; "*t" + key one of the
+  // game's own texts of its [Textos] (the built-in text when it has none).
   if (t.texto.size() >= 2 && t.texto[0] == '*' && (t.texto[1] == 'm' || t.texto[1] == 'M'))
     t.ClaveMensaje = texto::Recortar(std::string_view(t.texto).substr(1));
+  else if (t.texto.size() >= 3 && t.texto[0] == '*' && (t.texto[1] == 't' || t.texto[1] == 'T'))
+    t.ClaveTexto = texto::Recortar(std::string_view(t.texto).substr(2));
   t.x = ini.ReadInteger(s, "x", 0);
   t.y = ini.ReadInteger(s, "y", 0);
   t.time_in = ini.ReadInteger(s, "time_in", 0);
@@ -321,8 +325,11 @@ void TVRXSkin::CargarEtiquetas(uint8_t juegoCaracteres, const std::string& fiche
   TIniFile idioma(FFicheroIdioma);
   for (int i = 0; i < 6; ++i)
     FItemsMenu[i].texto = DecodificarTexto(idioma.ReadString("Mensajes", kEntradas[i].Clave, kEntradas[i].Etiqueta));
-  for (auto& t : FTextos)
+  for (auto& t : FTextos) {
     if (!t.ClaveMensaje.empty()) t.texto = DecodificarTexto(idioma.ReadString("Mensajes", t.ClaveMensaje, "@"));
+    if (!t.ClaveTexto.empty())
+      t.texto = DecodificarTexto(idioma.ReadString(kSeccionTextos, t.ClaveTexto, DefectoTexto(t.ClaveTexto)));
+  }
 }
 
 void TVRXSkin::LimpiarSkin() {

@@ -91,6 +91,7 @@ struct TVRXSkinTexto {
   double time_in = 0;
   double time_out = 0;
   std::string ClaveMensaje;   // "m167" for a "*m167" text, else empty
+  std::string ClaveTexto;     // "Final2Gracias" for a "*tFinal2Gracias" text ([Textos]), else empty
 };
 
 // One keyframe.

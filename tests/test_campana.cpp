@@ -4,13 +4,15 @@
 // zones, an archived stage), each stage checked by the stage tool, each one
 // raced to the end by the autopilot within its time, and a game played on
 // from level 11 through the boss of level 12 into the first ending, and from
-// level 24 into the second ending and back to the first stage.
+// level 24 into the second ending and back to the first stage. Each time
+// limit is checked against the autopilot's time on the stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -127,6 +129,17 @@ TContenido LeerFase(const TFaseCampana& f, const CarpetaTemporal& temporal) {
   return c;
 }
 
+// The time limit over the autopilot's time the campaign aims at: 2 on level
+// 1, falling evenly to 1.3 on level 24 (a person runs slower than the
+// autopilot, most of all on the first stages). A limit may stray 15 % from
+// it: the figures move a little whenever a rule of play or a stage changes.
+double RazonBuscada(int nivel) { return 2.0 - 0.7 * (nivel - 1) / 23.0; }
+constexpr double kHolguraRazon = 0.15;
+
+// Depth a runner covers in a second without ever pressing run: the cruise
+// speed of 34 (per 16 ms).
+constexpr double kProfundidadCruceroPorSegundo = 34.0 / 16.0 * 1000.0;
+
 // Enemy kinds that hurt a runner who touches them.
 bool Danino(int kind) {
   static const std::set<int> daninos = {3, 4, 5, 6, 7, 9, 10, 11, 12, 15, 17, 18, 19, 20, 21, 22};
@@ -148,9 +161,18 @@ TEST(Campana, VeinticuatroNivelesConTodoLoQueElJuegoTiene) {
     EXPECT_EQ(c.nivel, f.nivel);
     EXPECT_GT(c.largo * 1024, 90000) << "too short to count as completed";
     EXPECT_TRUE(c.tiempo >= 60 && c.tiempo <= 480) << c.tiempo;
+    // The clock matters: at cruise speed, hands off the run key, the time
+    // runs out before the finish.
+    EXPECT_LT(c.tiempo * kProfundidadCruceroPorSegundo, c.largo * 1024.0) << "finished without running";
     EXPECT_TRUE(porNivel.emplace(f.nivel, std::move(c)).second) << "level " << f.nivel << " twice";
   }
   ASSERT_EQ(porNivel.size(), 24u);
+  // Each level is longer than the one before, from a stage of about a
+  // minute to one of over two.
+  for (auto i = std::next(porNivel.begin()); i != porNivel.end(); ++i)
+    EXPECT_GT(i->second.largo, std::prev(i)->second.largo) << "level " << i->first;
+  EXPECT_GE(porNivel.begin()->second.largo, 300);
+  EXPECT_GE(porNivel.rbegin()->second.largo, 2 * porNivel.begin()->second.largo);
   EXPECT_EQ(porNivel.begin()->first, 1);
   EXPECT_EQ(porNivel.rbegin()->first, 24);
 
@@ -273,6 +295,12 @@ TEST_P(FaseDeCampana, ElAutopilotoLaTermina) {
   if (f.invulnerable) {
     EXPECT_LE(res.MsFase, tiempo * 850) << "less than 15 % spare: " << res.Json();
   }
+  // The limit is set from the autopilot's time: about twice it on level 1,
+  // about 1.3 times on the last levels. The race lasts long enough to be one.
+  const double razon = tiempo * 1000.0 / static_cast<double>(res.MsFase);
+  EXPECT_NEAR(razon, RazonBuscada(f.nivel), RazonBuscada(f.nivel) * kHolguraRazon)
+      << "limit " << tiempo << " s over the autopilot's " << res.MsFase / 1000.0 << " s";
+  EXPECT_GE(res.MsFase, 40000) << "too short to be a race: " << res.Json();
 
   if (f.brujula) {
     // Without the compass the maze sends the runner back to the start until
@@ -289,6 +317,38 @@ TEST_P(FaseDeCampana, ElAutopilotoLaTermina) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campana, FaseDeCampana, ::testing::ValuesIn(kCampana), NombreCaso);
+
+// On the first stage the clock matters: a runner who never presses run (at
+// cruise speed, steering round nothing) is still on the road when the time
+// is up.
+TEST(Campana, SinCorrerNoSeTerminaLaPrimeraFase) {
+  const TFaseCampana& f = kCampana[0];
+  ASSERT_EQ(f.nivel, 1);
+  TOpcionesRecorrido o;
+  o.CarpetaPrograma = CARPETA_JUEGO;
+  o.Fase = RutaDeFase(f);
+  o.Invulnerable = true;  // nothing else in the way: only the clock
+  o.Semilla = 1;
+  TRecorrido r(o);
+  std::string error;
+  ASSERT_TRUE(r.Preparar(&error)) << error;
+  const int tiempo = r.Principal().Mapa->Tiempo;
+  const double largo = r.Principal().Mapa->LargoMapa * 1024.0;
+  // Jumps only, to get over the fences.
+  bool saltar = false;
+  const TResultadoRecorrido res = r.Jugar([&saltar](TRecorrido&) {
+    TEstados e;
+    saltar = !saltar;
+    e[isButton1] = saltar;
+    return e;
+  });
+  EXPECT_FALSE(res.Terminado) << res.Json();
+  EXPECT_GE(res.MsFase, tiempo * 1000 - 1000) << "the race ended before the time was up: " << res.Json();
+  EXPECT_LE(res.MsFase, tiempo * 1000 + 1000) << "raced on past the time: " << res.Json();
+  ASSERT_TRUE(r.Jugador());
+  EXPECT_LT(r.Jugador()->Profundidad, largo);
+  EXPECT_GT(r.Jugador()->Profundidad, largo / 4) << "the runner hardly moved: the test proves nothing";
+}
 
 // A game played on from level 11: the end of level 11 opens level 12; the
 // boss of level 12 is stomped and the first ending starts; later level 24

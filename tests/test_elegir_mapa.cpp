@@ -505,3 +505,61 @@ TEST(ElegirFase, ImagenesDeLasVentanas) {
     SDL_FreeSurface(s);
   }
 }
+
+// In a window scaled to the screen, a double click on a stage's picture, where
+// it is seen, loads that stage.
+TEST(ElegirFase, DobleClicDondeSeVeLaFaseEnUnaPantallaEscalada) {
+  JuegoPrueba j("", TModoSuperficie::Ventana, true);
+  fases::CrearEnemigosJuego(j.Carpeta.Ruta());
+  fases::CrearFase(j.Carpeta / "Mapas/Beta", "Beta", 0);
+  fases::CrearFase(j.Carpeta / "Mapas/Alfa", "Alfa", 1);
+  fases::FijarCrc(j.Carpeta / "Mapas/Beta");
+  fases::FijarCrc(j.Carpeta / "Mapas/Alfa");
+  ASSERT_TRUE(j.Arrancar());
+  j.HastaElMenu();
+  TF_Principal& p = *j.Principal;
+  ASSERT_EQ(p.Pantalla, pnMenu);
+  ASSERT_TRUE(p.DXDraw.PantallaCompleta());
+  const SDL_Rect d = p.DXDraw.RectDestino();
+  ASSERT_EQ(p.DXDraw.Width(), 720);
+  ASSERT_GT(d.w, 720);  // the picture is enlarged on the screen
+  int abiertas = 0;
+  j.App->AlAbrirModal = [&](TForma& f) {
+    ++abiertas;
+    auto* v = dynamic_cast<TF_ElegirMapa*>(&f);
+    if (!v) {
+      PulsarTecla(vk::Return);
+      return;
+    }
+    const TControl* c = v->i_Mapa[1];  // Beta
+    const int gx = v->Left + c->Left + c->Width / 2, gy = v->Top + c->Top + c->Height / 2;
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = d.x + static_cast<int>((gx + 0.5) * d.w / 720);
+    e.button.y = d.y + static_cast<int>((gy + 0.5) * d.h / 480);
+    for (int clics : {1, 2}) {
+      e.button.clicks = static_cast<Uint8>(clics);
+      e.type = SDL_MOUSEBUTTONDOWN;
+      e.button.state = SDL_PRESSED;
+      SDL_PushEvent(&e);
+      e.type = SDL_MOUSEBUTTONUP;
+      e.button.state = SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+  };
+  // Should the clicks miss, the window is closed after a while instead.
+  TDXTimer reserva(*j.App);
+  reserva.Interval = 15;
+  int pasadas = 0;
+  reserva.OnTimer = [&](uint32_t) {
+    if (++pasadas == 200) PulsarTecla(vk::Escape);
+  };
+  reserva.SetEnabled(true);
+  p.Pantalla = pnJuego;
+  p.ElegirFase();
+  j.App->AlAbrirModal = nullptr;
+  EXPECT_LT(pasadas, 200);
+  EXPECT_EQ(abiertas, 1);
+  EXPECT_EQ(p.FaseActual, "BETA");
+  EXPECT_NE(p.Mapa, nullptr);
+}

@@ -1,8 +1,14 @@
 // The friendly kinds: fish, hearts, anemones and surprise blocks.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "actors/Enemigos.h"
+#include "platform/Imagenes.h"
 #include "tests/EnemigosPrueba.h"
+#include "tests/Pixeles.h"
 
 namespace {
 
@@ -193,6 +199,58 @@ TEST(Corazon, CambiaDeColorAlAterrizarElObjetivo) {
       EXPECT_EQ(h->Color(), c.colores[i]) << "change " << i + 1;
     }
     EXPECT_EQ(zoo.juego.VecesOido("Corazon"), static_cast<int>(c.colores.size()));
+  }
+}
+
+// The colour rule holds whole colour rows whatever their length: a heart with
+// one frame per colour (variant B here) and one with four (A) go through the
+// same colours, each time from the first frame of the row.
+TEST(Corazon, ElColorNoDependeDeLosCuadrosPorColor) {
+  struct Caso {
+    const char* nombre;
+    int tipoMapa = 0;
+    int32_t turbo = 0;
+    std::vector<int> colores;  // after each landing (or jump press under water)
+  };
+  const Caso casos[] = {
+      {.nombre = "lila, verde, azul, amarillo", .colores = {1, 2, 3, 0}},
+      {.nombre = "con carrera no da ni azul ni amarillo", .turbo = 5000, .colores = {1, 0, 1, 0}},
+      {.nombre = "bajo el agua nunca azul", .tipoMapa = 3, .colores = {1, 3, 0, 1}},
+  };
+  for (const char* variante : {"A", "B"}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(variante) + ": " + c.nombre);
+      Zoo zoo(400, c.tipoMapa);
+      // Variant B: four colour rows of a single frame.
+      auto img = std::make_unique<TImagen>("Enemy02B", pixeles::Lienzo(48, 4 * 48, pixeles::kBlanco));
+      img->PatternWidth = img->PatternHeight = 48;
+      img->Transparent = false;
+      zoo.juego.Mapa->ImagenesEnemigos.Anadir(std::move(img));
+      TJugador* p = zoo.Corredor(1);
+      p->FTurbo = c.turbo;
+      auto* h = zoo.Crear<TEnemigo2>(
+          {.Numero = 2, .Variante = variante, .Bloque = 0, .Velocidad = 0, .Objetivo = 1});
+      ASSERT_NE(h, nullptr);
+      ASSERT_EQ(h->AnimCount, std::string(variante) == "A" ? 4 : 1);
+      h->DoMove(16);
+      for (size_t i = 0; i < c.colores.size(); ++i) {
+        if (c.tipoMapa == 3) {
+          p->FEstadoAnterior.reset();
+          p->FEstados.reset();
+          p->FEstados[isButton1] = true;
+          h->DoMove(16);
+          p->FEstadoAnterior = p->FEstados;
+          h->DoMove(16);
+        } else {
+          p->FSaltando = true;
+          h->DoMove(16);
+          p->FSaltando = false;
+          h->DoMove(16);
+        }
+        EXPECT_EQ(h->Color(), c.colores[i]) << "change " << i + 1;
+        EXPECT_EQ(h->AnimStart, c.colores[i] * h->AnimCount) << "change " << i + 1;
+      }
+    }
   }
 }
 

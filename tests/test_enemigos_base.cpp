@@ -244,6 +244,20 @@ TEST(EnemigoAparicion, ValoresComunes) {
   }
 }
 
+// Each enemy event of class N makes the enemy of its own kind, except kind
+// 14, which fires the enemy bullet as kind 11 does.
+TEST(EnemigoAparicion, CadaTipoCreaSuEnemigo) {
+  for (int tipo = 1; tipo <= 23; ++tipo) {
+    SCOPED_TRACE(tipo);
+    Zoo zoo;
+    zoo.Corredor(1);
+    TEnemigo* e = CrearEnemigo(zoo.juego, zoo.Evento({.Numero = tipo, .Objetivo = 1}));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->FTipo, tipo == 14 ? 11 : tipo);
+    EXPECT_EQ(e->FClase, "N");
+  }
+}
+
 TEST(EnemigoAparicion, QueSeCreaSegunClaseYTipo) {
   struct Caso {
     const char* nombre;

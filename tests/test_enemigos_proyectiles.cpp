@@ -2,6 +2,8 @@
 // falling blocks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "actors/Enemigos.h"
 #include "tests/EnemigosPrueba.h"
 
@@ -14,6 +16,16 @@ using pruebas::Zoo;
 // (358, 392.5).
 constexpr double kCentroX = 358, kCentroY = 392.5;
 
+// Ink as a squid squirts it, riding `objetivo` (an enemy event of kind 14
+// fires the enemy bullet instead).
+TEnemigo14* Tinta(Zoo& zoo, TJugador* objetivo) {
+  auto* t = dynamic_cast<TEnemigo14*>(NuevoEnemigo(zoo.juego, 14, 0, "A"));
+  if (!t) return nullptr;
+  t->Profundidad = objetivo->Profundidad;
+  t->FijarObjetivo(objetivo);
+  return t;
+}
+
 TEST(Balas, ValoresDeCadaTipo) {
   struct Caso {
     int tipo;
@@ -22,17 +34,21 @@ TEST(Balas, ValoresDeCadaTipo) {
     int alpha;
     int cuadros;  // AnimCount: frames of one row
   };
-  // The pictures of the zoo: 4 frames in a row, the falling block 2 x 2.
+  // The pictures of the zoo: 4 frames in a row, the falling block 2 x 2. An
+  // event of kind 14 makes the enemy bullet; the ink (-14) is the squid's.
   const Caso casos[] = {
-      {5, true, false, 0, 0, 4},   {11, true, false, 0, 255, 4}, {14, false, false, 0, 255, 4},
-      {17, true, false, 0, 255, 4}, {19, true, true, 100, 255, 4}, {22, true, false, 0, 255, 2},
+      {5, true, false, 0, 0, 4},    {11, true, false, 0, 255, 4},  {14, true, false, 0, 255, 4},
+      {-14, false, false, 0, 255, 4}, {17, true, false, 0, 255, 4}, {19, true, true, 100, 255, 4},
+      {22, true, false, 0, 255, 2},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tipo);
     Zoo zoo;
-    zoo.Corredor(1);
-    auto* e = zoo.Crear<TEnemigoComun>({.Numero = c.tipo, .Bloque = 4, .Objetivo = 1});
+    TJugador* p = zoo.Corredor(1);
+    TEnemigoComun* e = c.tipo < 0 ? Tinta(zoo, p)
+                                  : zoo.Crear<TEnemigoComun>({.Numero = c.tipo, .Bloque = 4, .Objetivo = 1});
     ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->FTipo, c.tipo == 14 ? 11 : std::abs(c.tipo));
     EXPECT_EQ(e->FDanino, c.danino);
     EXPECT_EQ(e->FDestructible, c.destructible);
     EXPECT_EQ(e->FPuntosRotura, c.puntos);
@@ -69,16 +85,22 @@ TEST(Balas, ApuntanDesdeSuEsquinaAlCentroDelObjetivo) {
 }
 
 // All but the fading projectile keep to their target's depth, and end when
-// the target is gone (a player that left the game counts as none).
+// the target is gone (a player that left the game counts as none). The ink
+// (-14) is the squid's.
 TEST(Balas, MontanSobreSuObjetivoYSinElSeVan) {
-  for (const int tipo : {5, 11, 14, 17, 19, 22}) {
+  for (const int tipo : {5, 11, 14, -14, 17, 19, 22}) {
     SCOPED_TRACE(tipo);
     const bool monta = tipo != 5;
     Zoo zoo;
-    zoo.Corredor(1, 3000);
-    auto* e = zoo.Crear<TEnemigoComun>({.Numero = tipo, .X = 100, .Y = 100, .Bloque = 10, .Velocidad = 16,
-                                        .Objetivo = 1});
+    TJugador* p = zoo.Corredor(1, 3000);
+    TEnemigoComun* e = tipo < 0 ? Tinta(zoo, p)
+                                : zoo.Crear<TEnemigoComun>({.Numero = tipo, .X = 100, .Y = 100, .Bloque = 10,
+                                                            .Velocidad = 16, .Objetivo = 1});
     ASSERT_NE(e, nullptr);
+    if (tipo < 0) {
+      e->X = e->Y = 100;
+      e->Profundidad = 10240;
+    }
     e->DoMove(16);
     EXPECT_DOUBLE_EQ(e->Profundidad, monta ? 3000 : 10240);
     zoo.juego.QuitarJugador(1, "");
@@ -107,6 +129,23 @@ TEST(Balas, FueraDeLaPantallaSeAcaban) {
       e->DoMove(16);
       EXPECT_EQ(e->Muerto(), c.fuera);
     }
+  }
+}
+
+// An enemy event of kind 14 fires the enemy bullet, as kind 11 does: on a
+// flat stage it comes at the runner and kills it; no ink is ever made.
+TEST(Balas, ElEventoDeTipoCatorceMataComoElOnce) {
+  for (const int tipo : {11, 14}) {
+    SCOPED_TRACE(tipo);
+    Zoo zoo(400, 0);
+    TJugador* p = zoo.Corredor(1, 5000);
+    // Fired far up on the right, it flies at the runner.
+    TEnemigo* bala = zoo.Crear({.Numero = tipo, .X = 600, .Y = 120, .Bloque = 10, .Velocidad = 128, .Objetivo = 1});
+    ASSERT_NE(bala, nullptr);
+    EXPECT_NE(dynamic_cast<TEnemigo11*>(bala), nullptr);
+    for (int i = 0; i < 400 && p->FMuerte == 0; ++i) zoo.Fotograma();
+    EXPECT_GT(p->FMuerte, 0) << "the runner was not killed";
+    EXPECT_TRUE(zoo.Todos<TEnemigo14>().empty());
   }
 }
 
@@ -166,7 +205,7 @@ TEST(Tinta, CiegaSalvoAQuienSePuedeLibrar) {
     p->FObjetos[objeto::Tinta] = c.tinta;
     p->FMuerte = c.muerte;
     p->FEnTienda = c.enTienda;
-    auto* e = zoo.Crear<TEnemigo14>({.Numero = 14, .Bloque = 5, .Objetivo = 1});
+    TEnemigo14* e = Tinta(zoo, p);
     ASSERT_NE(e, nullptr);
     e->FDireccionX = e->FDireccionY = 0;
     e->X = p->X;

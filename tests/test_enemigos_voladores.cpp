@@ -78,6 +78,31 @@ TEST(SalirVolando, CadaTipoSeVaHaciaArribaYHaciaFuera) {
   }
 }
 
+// No fly-away kind takes its shadow with it: the shadow on the road goes the
+// moment it is shot down and stays away while it flies off.
+TEST(SalirVolando, NingunoSeLlevaSuSombra) {
+  for (const int tipo : {6, 7, 10, 12, 13, 15, 16, 18, 20}) {
+    SCOPED_TRACE(tipo);
+    Zoo zoo;
+    zoo.Corredor(1, 0);
+    auto* e = zoo.Crear<TEnemigoComun>({.Numero = tipo, .X = 300, .Y = 200, .Bloque = 4, .Velocidad = 64,
+                                        .Objetivo = 1});
+    ASSERT_NE(e, nullptr);
+    e->Profundidad = 4096;
+    zoo.Dibujar();
+    e->TEnemigo::DoMove(16);
+    ASSERT_NE(e->FSombra, nullptr);
+    ASSERT_TRUE(e->FSombra->Visible) << "a shadow to lose";
+    e->Romper();
+    EXPECT_FALSE(e->FSombra->Visible);
+    for (int i = 0; i < 5 && !e->Muerto(); ++i) {
+      zoo.Dibujar();
+      e->DoMove(16);
+      EXPECT_FALSE(e->FSombra->Visible) << "frame " << i;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Bat
 

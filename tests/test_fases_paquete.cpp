@@ -120,7 +120,9 @@ TEST_F(FasesDelPaquete, ElPaqueteTraeLaPrimeraFase) {
 }
 
 TEST_F(FasesDelPaquete, CadaFaseCargaYSeRecorre) {
-  const std::string letras = "0123456789 ?!/+_-=.,:;()<>ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz@#$";
+  // The small font's letters, and the accented ones it draws plain (Windows-1252).
+  const std::string letras = "0123456789 ?!/+_-=.,:;()<>ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz@#$"
+                             "\xE1\xE9\xED\xF3\xFA\xFC\xF1\xC1\xC9\xCD\xD3\xDA\xDC\xD1";
   for (const std::string& nombre : NombresDeFases()) {
     SCOPED_TRACE(nombre);
     const FaseCargada& f = Fase(nombre);
@@ -220,8 +222,10 @@ TEST_F(FasesDelPaquete, LaPrimeraFaseEnsenaDeTodo) {
   ASSERT_EQ(m.Estado, 0) << f.Avisos();
   EXPECT_EQ(m.Nivel, 1);
   EXPECT_EQ(m.TipoMapa, 0);
-  EXPECT_TRUE(m.LargoMapa >= 110 && m.LargoMapa <= 130) << m.LargoMapa;
-  EXPECT_TRUE(m.Tiempo >= 180 && m.Tiempo <= 240) << m.Tiempo;
+  // A race of about a minute at full speed, with a clock that leaves room
+  // for mistakes but not for strolling.
+  EXPECT_TRUE(m.LargoMapa >= 300 && m.LargoMapa <= 400) << m.LargoMapa;
+  EXPECT_TRUE(m.Tiempo >= 90 && m.Tiempo <= 150) << m.Tiempo;
   EXPECT_GE(m.NumFondosRecto, 2);
   EXPECT_GE(m.NumFondosDerechas, 2);
   EXPECT_GE(m.NumFondosIzquierda, 2);

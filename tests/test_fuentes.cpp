@@ -67,6 +67,12 @@ TEST_F(PowerFont, PlumaYReduccionDeAncho) {
       {"ABC", "0", "BA", "....GGGGRRRR........", 12},    // no digit for B
       {"ABC", "", "CB", "....BBBBGGGG........", 12},
       {"ABA", "003", "AA", "....RRRRRRRR........", 12},  // the first A is the glyph
+      // An accented letter the alphabet lacks is drawn as its plain letter,
+      // with that letter's width; without the plain letter it stays blank.
+      {"ABC", "012", "\xC1", "....RRRR............", 8},               // Á as A
+      {"ABC", "012", "\xC7\xC0", "....BBRRRR..........", 10},          // Ç as C, À as A
+      {"ABC", "012", "\xE1" "A", "........RRRR........", 12},         // á: no a
+      {"ABC", "012", "\xD7" "A", "........RRRR........", 12},         // × is no letter
   };
   for (const auto& c : casos) {
     TDXPowerFont f;
@@ -146,9 +152,10 @@ TEST_F(FuentesTTF, FamiliasQuePidenLasVentanas) {
   };
   const Caso casos[] = {
       {"Verdana", "dejavu sans", false},          {"verdana", "dejavu sans", false},
-      {"  VERDANA ", "dejavu sans", false},       {"AddLGBitmap09", "dejavu sans mono", true},
-      {"addlgbitmap09", "dejavu sans mono", true}, {"Familia Inventada", "dejavu sans", false},
+      {"  VERDANA ", "dejavu sans", false},       {"AddLGBitmap09", "comfortaa", false},
+      {"addlgbitmap09", "comfortaa", false},      {"Familia Inventada", "dejavu sans", false},
       {"DejaVu Sans Mono", "dejavu sans mono", true}, {"", "dejavu sans", false},
+      {"Comfortaa", "comfortaa", false},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(F.FamiliaResuelta(c.pedida), c.resuelta) << c.pedida;
@@ -222,6 +229,44 @@ TEST_F(FuentesTTF, TextoEnWindows1252) {
   for (int y = 0; y < c.Alto(); ++y)
     for (int x = 0; x < c.Ancho(); ++x) encendidos += c(x, y) != kNegro;
   EXPECT_GT(encendidos, 10);
+}
+
+// A ring round the glyphs: the text measures twice the ring more each way,
+// the ring's colour lies outside the glyphs and the glyphs keep theirs.
+TEST_F(FuentesTTF, ContornoAlrededorDeLasLetras) {
+  TFuente sin = Fuente("Comfortaa", 24, true);
+  sin.Color = 0xFFFFFF;
+  TFuente con = sin;
+  con.Contorno = 2;
+  con.ColorContorno = 0x0000FF;  // red
+  const SDL_Point a = F.Medir(sin, "HOLA"), b = F.Medir(con, "HOLA");
+  EXPECT_EQ(b.x, a.x + 4);
+  EXPECT_EQ(b.y, a.y + 4);
+  SDL_Surface* plano = F.Renderizar(sin, "HOLA");
+  ASSERT_NE(plano, nullptr);
+  const int anchoPlano = plano->w, altoPlano = plano->h;
+  SDL_Surface* anillo = F.Renderizar(con, "HOLA");
+  ASSERT_NE(anillo, nullptr);
+  ASSERT_NE(anillo, F.Renderizar(sin, "HOLA"));  // cached apart
+  EXPECT_EQ(anillo->w, anchoPlano + 4);
+  EXPECT_EQ(anillo->h, altoPlano + 4);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(anillo, SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_NE(argb, nullptr);
+  int rojos = 0, blancos = 0, primeraX = argb->w;
+  bool primeraRoja = false;
+  for (int y = 0; y < argb->h; ++y)
+    for (int x = 0; x < argb->w; ++x) {
+      const uint32_t p = static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
+      if ((p >> 24) < 200) continue;
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF;
+      if (r > 200 && g < 60) ++rojos;
+      if (r > 200 && g > 200) ++blancos;
+      if (x < primeraX) primeraX = x, primeraRoja = r > 200 && g < 60;
+    }
+  SDL_FreeSurface(argb);
+  EXPECT_GT(rojos, 100);
+  EXPECT_GT(blancos, 100);
+  EXPECT_TRUE(primeraRoja) << "the leftmost solid pixel belongs to the ring";
 }
 
 }  // namespace

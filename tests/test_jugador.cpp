@@ -137,6 +137,47 @@ TEST(Jugador, CimaDelSalto) {
   }
 }
 
+// Landing puts the body back on the road line, however long the last frame
+// of the fall was. In the hops of a trip on or under the water the body does
+// not follow the hop, so a hop's landing leaves it where it was.
+TEST(Jugador, AlAterrizarVuelveALaCarretera) {
+  struct Caso {
+    const char* nombre;
+    int tipoMapa;
+    bool saltoLargo, tropiezo;
+    int dt;
+    double y;  // where the body stands after the landing
+  };
+  const Caso casos[] = {
+      {"normal", 0, false, false, 16, 350},
+      {"tras un fotograma largo", 0, false, false, 200, 350},
+      {"salto largo, fotograma largo", 0, true, false, 200, 350},
+      {"en el agua", 2, false, false, 200, 350},
+      {"primer bote de un tropiezo en la pradera", 0, false, true, 16, 350},
+      {"primer bote de un tropiezo en el agua", 2, false, true, 16, 340},
+      {"primer bote de un tropiezo bajo el agua", 3, false, true, 200, 340},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    JuegoFalso juego;
+    TJugador* j = EnCarrera(juego, c.tipoMapa, 400);
+    j->FObjetos[objeto::SaltoLargo] = c.saltoLargo ? 1 : 0;
+    if (c.tropiezo) {
+      j->Y = 340;
+      j->FCaida = 1;
+      juego.Fotograma(c.dt);
+      ASSERT_EQ(j->FCaida, 2);
+    } else {
+      Pulsar(juego, 1, {isButton1}, c.dt);
+    }
+    ASSERT_TRUE(j->FSaltando);
+    for (int i = 0; i < 400 && j->FSaltando; ++i) juego.Fotograma(c.dt);
+    EXPECT_FALSE(j->FSaltando);
+    if (c.tropiezo) { EXPECT_EQ(j->FCaida, 3); }
+    EXPECT_DOUBLE_EQ(j->Y, c.y);
+  }
+}
+
 TEST(Jugador, IzquierdaYDerechaAlSaltarVaALaIzquierda) {
   JuegoFalso juego;
   TJugador* j = EnCarrera(juego);
@@ -211,7 +252,61 @@ TEST(Jugador, AterrizarTerminaLaCarreraDePoder) {
   for (int i = 0; i < 400 && j->FSaltando; ++i) juego.Fotograma();
   EXPECT_FALSE(j->FSaltando);
   EXPECT_EQ(j->FTurbo, 0);
-  EXPECT_DOUBLE_EQ(j->FVelocidad, 116);
+}
+
+// The top speed is worked out at the start of the frame, so the frame that
+// ends a power run (by landing or by its time) still allows 202: the runner
+// keeps its speed until it brakes, or until it lands from a later jump at the
+// top speed of that frame.
+TEST(Jugador, AlAcabarLaCarreraDePoderConservaLaVelocidad) {
+  struct Caso {
+    const char* nombre;
+    bool carrera;   // item 6
+    bool saltando;  // the power run ends on landing, else its time runs out
+    double tope;    // top speed once the run is over
+  };
+  const Caso casos[] = {
+      {"landing", false, true, 116},
+      {"time runs out", false, false, 116},
+      {"landing, with item 6", true, true, 162},
+      {"time runs out, with item 6", true, false, 162},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    JuegoFalso juego;
+    TJugador* j = EnCarrera(juego, 0, 400);
+    j->FObjetos[objeto::Carrera] = c.carrera;
+    j->FVelocidad = 202;
+    j->FAvisoDado = true;
+    if (c.saltando) {
+      j->FTurbo = 21000;
+      Pulsar(juego, 1, {isButton1});
+      ASSERT_TRUE(j->FSaltando);
+      for (int i = 0; i < 400 && j->FSaltando; ++i) juego.Fotograma();
+      ASSERT_FALSE(j->FSaltando);
+    } else {
+      j->FTurbo = 10;
+      juego.Fotograma();
+    }
+    EXPECT_EQ(j->FTurbo, 0);
+    EXPECT_DOUBLE_EQ(j->FVelocidad, 202);
+    // Running on and holding up change nothing: it is above the top speed.
+    juego.Fotogramas(5);
+    EXPECT_DOUBLE_EQ(j->FVelocidad, 202);
+    juego.Teclas(1, {isUp});
+    juego.Fotogramas(5);
+    EXPECT_DOUBLE_EQ(j->FVelocidad, 202);
+    // Braking takes it down by dt/16 a frame.
+    juego.Teclas(1, {isDown});
+    juego.Fotograma();
+    EXPECT_DOUBLE_EQ(j->FVelocidad, 201);
+    // An ordinary jump lands at the top speed.
+    juego.Teclas(1, {});
+    Pulsar(juego, 1, {isButton1});
+    ASSERT_TRUE(j->FSaltando);
+    for (int i = 0; i < 400 && j->FSaltando; ++i) juego.Fotograma();
+    EXPECT_DOUBLE_EQ(j->FVelocidad, c.tope);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -393,3 +393,106 @@ TEST(FicheroIdioma, LobbyTitleReadsL0ThenL10) {
   const auto& opciones = Seccion("Opciones");
   EXPECT_EQ(LeerCaptionsVentana(ini, opciones)[IndiceControl(opciones, "l_Pais")], "country");
 }
+
+// ---------------------------------------------------------------------------
+// The game's own texts, [Textos]
+
+TEST(TextosPropios, ClavesYTextosIncorporados) {
+  std::set<std::string> claves;
+  for (const TClaveTexto& c : ClavesTextos()) {
+    SCOPED_TRACE(c.Clave);
+    EXPECT_TRUE(claves.insert(c.Clave).second) << "twice";
+    for (const TClaveMensaje& m : ClavesMensajes()) EXPECT_STRNE(c.Clave, m.Clave);
+    const std::string d = c.Defecto;
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d.back(), '@');
+    EXPECT_NE(d.front(), ' ');  // an ini line would lose it
+    EXPECT_EQ(DefectoTexto(c.Clave), d);
+  }
+  // One card text for each credits picture, the part first and then who.
+  for (int i = 0; i < 22; ++i) {
+    const std::string clave = std::string(i < 10 ? "CreditosP0" : "CreditosP") + std::to_string(i);
+    EXPECT_TRUE(claves.count(clave)) << clave;
+    EXPECT_NE(DefectoTexto(clave).find('|'), std::string::npos) << clave;
+  }
+  EXPECT_EQ(DefectoTexto("NoEsUnaClave"), "@");
+  TTablaMensajes t;
+  EXPECT_EQ(t("Pausa"), "PAUSA");
+  EXPECT_EQ(t("CreditosP01"), "C\xD3" "DIGO\rEquipo Frelkin");
+  EXPECT_EQ(t("BorrarPerfil"), "\xBF borrar el perfil %d ?");
+}
+
+TEST(TextosPropios, SeLeenDelFicheroYNuncaSeEscriben) {
+  CarpetaTemporal dir;
+  ASSERT_FALSE(dir.Ruta().empty());
+  const std::string ruta = dir / "ingles.lng";
+  EscribirBytes(ruta, "[Textos]\r\nPausa=PAUSE@\r\nFinPartida=@\r\nClaveDeOtraVersion=x@\r\n");
+  TTablaMensajes t;
+  t.Cargar(ruta);
+  EXPECT_EQ(t("Pausa"), "PAUSE");
+  EXPECT_EQ(t("FinPartida"), "");         // present and empty: empty
+  EXPECT_EQ(t("PausaSeguir"), "pulse %d para seguir");  // missing: the built-in text
+  EXPECT_EQ(t("ClaveDeOtraVersion"), "");  // not one of ours
+  t.Fijar("Pausa", "ALTO");
+  EXPECT_EQ(t("Pausa"), "ALTO");
+  ASSERT_TRUE(t.Guardar(ruta, VentanasDeDisenyo()));
+  TIniFile ini(ruta);
+  EXPECT_EQ(Conjunto(ini.ReadSection("Textos")), (std::set<std::string>{"Pausa", "FinPartida", "ClaveDeOtraVersion"}));
+  EXPECT_EQ(ini.ReadString("Textos", "Pausa", ""), "PAUSE@");
+  t.Restablecer();
+  EXPECT_EQ(t("Pausa"), "PAUSA");
+}
+
+// ---------------------------------------------------------------------------
+// The language files of the content pack
+
+namespace {
+
+// The placeholders of a stored text, in order ("%d", "%d1" ...).
+std::vector<std::string> Marcas(const std::string& t) {
+  std::vector<std::string> r;
+  for (size_t p = t.find("%d"); p != std::string::npos; p = t.find("%d", p + 2)) {
+    size_t fin = p + 2;
+    while (fin < t.size() && t[fin] >= '0' && t[fin] <= '9') ++fin;
+    r.push_back(t.substr(p, fin - p));
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+}  // namespace
+
+TEST(IdiomasDelPaquete, ElInglesTieneCadaClaveDelEspanol) {
+  const std::string carpeta = std::string(CARPETA_JUEGO) + "/Lenguajes/";
+  TIniFile espanol(carpeta + "Espa\xC3\xB1ol.lng");
+  TIniFile ingles(carpeta + "English.lng");
+  const auto secciones = espanol.ReadSections();
+  ASSERT_FALSE(secciones.empty());
+  EXPECT_EQ(Conjunto(ingles.ReadSections()), Conjunto(secciones));
+  for (const auto& s : secciones) {
+    SCOPED_TRACE(s);
+    const auto claves = espanol.ReadSection(s);
+    EXPECT_EQ(Conjunto(ingles.ReadSection(s)), Conjunto(claves));
+    if (s == "Idioma") continue;
+    for (const auto& k : claves) {
+      const std::string es = espanol.ReadString(s, k, ""), en = ingles.ReadString(s, k, "");
+      ASSERT_FALSE(en.empty()) << k;
+      EXPECT_EQ(en.back(), '@') << k;
+      EXPECT_EQ(Marcas(en), Marcas(es)) << k << ": " << en;
+      EXPECT_EQ(std::count(en.begin(), en.end(), '|') > 0, std::count(es.begin(), es.end(), '|') > 0) << k;
+    }
+  }
+  // The Spanish file carries every key the game reads; so then does English.
+  EXPECT_EQ(espanol.ReadSection("Mensajes").size(), 201u);
+  EXPECT_EQ(espanol.ReadSection("Textos").size(), ClavesTextos().size());
+  EXPECT_EQ(ingles.ReadString("Idioma", "CharSet", ""), "ANSI_CHARSET");
+  EXPECT_EQ(ingles.ReadString("Idioma", "Bandera", ""), "gb");
+  EXPECT_TRUE(std::filesystem::exists(std::string(CARPETA_JUEGO) + "/Paises/gb.gif"));
+  // And it is English.
+  TTablaMensajes t;
+  t.Cargar(carpeta + "English.lng");
+  EXPECT_EQ(t("m24"), "do you want to quit the game ?");
+  EXPECT_EQ(t("m26b"), " and this version is ");
+  EXPECT_EQ(t("Pausa"), "PAUSE");
+  EXPECT_EQ(t.CharsetIdioma, 0);
+}

@@ -14,6 +14,7 @@
 #include "shell/Mensaje.h"
 #include "shell/Opciones.h"
 #include "shell/ServiciosOpciones.h"
+#include "skin/VRXSkin.h"
 #include "tests/Ayudas.h"
 
 using namespace pruebas;
@@ -414,21 +415,23 @@ TEST_F(Opciones, UnPerfilQueNoSePuedeGuardarDejaLaVentanaAbierta) {
 }
 
 TEST_F(Opciones, LasBanderasCambianElIdiomaAlMomento) {
-  EscribirFichero(j.Carpeta / "Lenguajes/english.lng",
+  // Next to the pack's Spanish and English files: a partial translation and
+  // one with a flag that has no picture.
+  EscribirFichero(j.Carpeta / "Lenguajes/pirata.lng",
                   "[Idioma]\r\nCharSet=ANSI_CHARSET\r\nBandera=GB\r\n[Botones]\r\nb1=ok@\r\n[Opciones]\r\nl3=user@\r\n");
   EscribirFichero(j.Carpeta / "Lenguajes/klingon.lng", "[Idioma]\r\nBandera=zz\r\n");
   Preparar();
   TF_Principal& p = P();
-  ASSERT_EQ(p.Idiomas.size(), 3u);
+  ASSERT_EQ(p.Idiomas.size(), 4u);
   Abrir();
   int ingles = -1, klingon = -1;
-  for (size_t i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 4; ++i) {
     EXPECT_TRUE(o->i_Bandera[i + 1]->Visible);
     EXPECT_EQ(o->l_Bandera[i + 1]->Caption(), p.Idiomas[i]);
-    if (p.Idiomas[i] == "english") ingles = static_cast<int>(i) + 1;
+    if (p.Idiomas[i] == "pirata") ingles = static_cast<int>(i) + 1;
     if (p.Idiomas[i] == "klingon") klingon = static_cast<int>(i) + 1;
   }
-  for (size_t i = 4; i <= 9; ++i) {
+  for (size_t i = 5; i <= 9; ++i) {
     EXPECT_FALSE(o->i_Bandera[i]->Visible);
     EXPECT_EQ(o->l_Bandera[i]->Caption(), "");
   }
@@ -446,7 +449,7 @@ TEST_F(Opciones, LasBanderasCambianElIdiomaAlMomento) {
   o->l_Pais->SetCaption("pa\xEDs");
   EXPECT_EQ(p.Msg("b1"), "aceptar");
   o->i_BanderaClick(ingles);
-  EXPECT_EQ(p.IdiomaSeleccionado(), "english");
+  EXPECT_EQ(p.IdiomaSeleccionado(), "pirata");
   EXPECT_EQ(p.Msg("b1"), "ok");
   EXPECT_EQ(p.Mensajes.CharsetIdioma, 0);
   EXPECT_EQ(o->l_Usuario->Caption(), "user");
@@ -457,15 +460,64 @@ TEST_F(Opciones, LasBanderasCambianElIdiomaAlMomento) {
   // The choice reaches the settings with the next save.
   o->sb_GuardarClick();
   EXPECT_EQ(o->ModalResult, mr::Ok);
-  EXPECT_EQ(TIniFile(j.Carpeta / kFicheroConfiguracion).ReadString("Configuracion", "Idioma", ""), "english");
+  EXPECT_EQ(TIniFile(j.Carpeta / kFicheroConfiguracion).ReadString("Configuracion", "Idioma", ""), "pirata");
+}
+
+// The pack offers Spanish and English; a flag switches every text at once:
+// the window's captions (its section and the game's own texts), the menu's
+// entries and the captions over the game; and back again.
+TEST_F(Opciones, EspanolEInglesDelPaqueteCambianTodosLosTextos) {
+  Preparar();
+  TF_Principal& p = P();
+  ASSERT_EQ(p.Idiomas.size(), 2u);
+  Abrir();
+  int espanol = 0, ingles = 0;
+  for (size_t i = 1; i <= 9; ++i) {
+    EXPECT_EQ(o->i_Bandera[i]->Visible, i <= 2) << i;
+    if (o->l_Bandera[i]->Caption() == "english") ingles = static_cast<int>(i);
+    if (o->l_Bandera[i]->Caption() == "espa\xF1ol") espanol = static_cast<int>(i);
+  }
+  ASSERT_GT(ingles, 0);
+  ASSERT_GT(espanol, 0);
+  // The English flag is the pack's "gb" picture.
+  SDL_Surface* gb = TDXImageList::CargarSuperficie(j.Carpeta / "Paises/gb.gif", 0);
+  SDL_Surface* mostrada = o->i_Bandera[static_cast<size_t>(ingles)]->Superficie();
+  ASSERT_NE(gb, nullptr);
+  ASSERT_NE(mostrada, nullptr);
+  EXPECT_EQ(0, std::memcmp(gb->pixels, mostrada->pixels, static_cast<size_t>(gb->pitch) * gb->h));
+  SDL_FreeSurface(gb);
+
+  struct Textos {
+    const char *usuario, *nuevo, *jugadores, *guardar, *menu, *pausa, *aceptar;
+  };
+  const Textos es{"usuario", "nuevo", "jugadores", "guardar", "UNIRSE ONLINE", "PAUSA", "aceptar"};
+  const Textos en{"user", "new", "players", "save", "JOIN ONLINE", "PAUSE", "ok"};
+  auto comprobar = [&](const Textos& t) {
+    EXPECT_EQ(o->l_Usuario->Caption(), t.usuario);
+    EXPECT_EQ(o->sb_Nuevo->Caption(), t.nuevo);
+    EXPECT_EQ(o->l_Jugadores->Caption(), t.jugadores);
+    EXPECT_EQ(o->sb_Guardar->Caption(), t.guardar);
+    ASSERT_NE(p.SkinMenu, nullptr);
+    EXPECT_EQ(p.SkinMenu->ItemsMenu(1).texto, t.menu);
+    EXPECT_EQ(p.Msg("Pausa"), t.pausa);
+    EXPECT_EQ(p.Msg("b1"), t.aceptar);
+  };
+  comprobar(es);
+  o->i_BanderaClick(ingles);
+  EXPECT_EQ(p.IdiomaSeleccionado(), "english");
+  comprobar(en);
+  o->i_BanderaClick(espanol);
+  comprobar(es);
+  // Switching wrote nothing new into the pack's files: no window caption
+  // of one language leaked into the other.
+  EXPECT_EQ(TIniFile(j.Carpeta / "Lenguajes/English.lng").ReadString("Opciones", "l3", ""), "user@");
+  EXPECT_EQ(TIniFile(j.Carpeta / "Lenguajes/Espa\xC3\xB1ol.lng").ReadString("Opciones", "l3", ""), "usuario@");
 }
 
 // What is saved comes back in the next run: the language, the volumes and
 // switches from the settings file, the keys from the profile.
 TEST_F(Opciones, LoGuardadoVuelveEnLaSiguientePartida) {
-  EscribirFichero(j.Carpeta / "Lenguajes/english.lng",
-                  "[Idioma]\r\nCharSet=ANSI_CHARSET\r\nBandera=gb\r\n[Botones]\r\nb1=ok@\r\n");
-  Preparar();
+  Preparar();  // with the pack's English file
   int ingles = 0;
   for (size_t i = 0; i < P().Idiomas.size(); ++i)
     if (P().Idiomas[i] == "english") ingles = static_cast<int>(i) + 1;

@@ -17,6 +17,8 @@
 #include "platform/Ini.h"
 #include "platform/Superficie.h"
 #include "platform/Texto.h"
+#include "shell/Creditos.h"
+#include "shell/Tinta.h"
 #include "skin/VRXSkin.h"
 
 namespace {
@@ -175,8 +177,7 @@ TEST_F(PaqueteOSD, LineaVelocidadMedallasYChat) {
 }
 
 TEST_F(PaqueteOSD, CreditosAnimadosBajoElRotulo) {
-  // The credits place each flying picture at random(width - picture width),
-  // 80 + random(400 - picture height).
+  // The credits lay the cards out in slots under the banner (y 90 on).
   for (int i = 0; i < 22; ++i) {
     const std::string nombre = std::string(i < 10 ? "CreditosP0" : "CreditosP") + std::to_string(i);
     TImagen* p = Imagen(nombre);
@@ -207,6 +208,76 @@ TEST_F(PaqueteOSD, CreditosAnimadosBajoElRotulo) {
   for (int f = 0; f < reflejo->PatternCount(); ++f)
     for (const auto& [p, c] : Huella(*reflejo, f, 428, 51))
       ASSERT_TRUE(Opaco(*fondo, 0, p.first, p.second)) << "frame " << f << " shines off the banner at " << p.first << "," << p.second;
+}
+
+// The credits' cards: the character stays in its box on the left, and the
+// side where the game writes the two lines is plain plate.
+TEST_F(PaqueteOSD, CartasDeCreditosConSitioParaElTexto) {
+  for (int i = 0; i < creditos::kCartas; ++i) {
+    const std::string nombre = std::string(i < 10 ? "CreditosP0" : "CreditosP") + std::to_string(i);
+    TImagen* p = Imagen(nombre);
+    if (!p) continue;
+    SCOPED_TRACE(nombre);
+    EXPECT_EQ(p->AnchoPatron(), creditos::kAncho);
+    EXPECT_EQ(p->AltoPatron(), creditos::kAlto);
+    for (int f = 0; f < p->PatternCount(); ++f) {
+      uint32_t min = 0xFF, max = 0;
+      for (int y = creditos::kLinea1Y; y < creditos::kLinea2Y + creditos::kLinea2Alto; ++y)
+        for (int x = creditos::kTextoX; x < creditos::kTextoX + creditos::kTextoAncho; ++x) {
+          uint32_t c = 0;
+          ASSERT_TRUE(Opaco(*p, f, x, y)) << x << "," << y;
+          PixelCuadro(*p, f, x, y, c);
+          min = std::min(min, c & 0xFF), max = std::max(max, c & 0xFF);
+        }
+      EXPECT_LT(max - min, 24u) << "frame " << f << ": something lies where the text goes";
+    }
+  }
+}
+
+// The ink: a splat with see-through round it, each drip hanging from it, and
+// the drip's picture (a slice of trail, the drop).
+TEST_F(PaqueteOSD, TintaConSusGotas) {
+  TImagen* mancha = Imagen("OSDTinta");
+  TImagen* gota = Imagen("OSDTintaGota");
+  ASSERT_NE(mancha, nullptr);
+  ASSERT_NE(gota, nullptr);
+  EXPECT_EQ(mancha->AnchoPatron(), tinta::kAncho);
+  EXPECT_EQ(mancha->AltoPatron(), tinta::kAlto);
+  ReglasDeClave(*mancha);
+  EXPECT_TRUE(Opaco(*mancha, 0, 360, 240));
+  EXPECT_FALSE(Opaco(*mancha, 0, 4, 476));
+  for (const tinta::TGota& g : tinta::kGotas) {
+    SCOPED_TRACE(g.X);
+    EXPECT_TRUE(Opaco(*mancha, 0, g.X, g.Y - 2)) << "hangs from the splat";
+    EXPECT_FALSE(Opaco(*mancha, 0, g.X, g.Y + g.Largo / 2)) << "the trail's way is clear";
+  }
+  EXPECT_EQ(gota->PatternCount(), 2);
+  EXPECT_EQ(gota->AnchoPatron(), tinta::kAnchoGota);
+  EXPECT_EQ(gota->AltoPatron(), tinta::kAltoCabeza);
+  ReglasDeClave(*gota);
+  for (int y = 0; y < tinta::kAltoCabeza; ++y) EXPECT_TRUE(Opaco(*gota, 0, tinta::kAnchoGota / 2, y)) << y;
+}
+
+// The stage-clear board: the title and every row of results (at their fixed
+// places, 40 pixels right in the 720 design) on opaque ground, and the road
+// showing between the rows.
+TEST_F(PaqueteOSD, TableroDeFinDeFase) {
+  TImagen* t = Imagen("OSDFinFase");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->AnchoPatron(), 720);
+  EXPECT_EQ(t->AltoPatron(), 480);
+  ReglasDeClave(*t);
+  for (int x = 220; x < 500; x += 4)
+    for (int y = 122; y < 160; y += 4) ASSERT_TRUE(Opaco(*t, 0, x, y)) << "title at " << x << "," << y;
+  for (int r = 1; r <= 4; ++r) {
+    const int y = 150 + 50 * r;
+    for (int x : {45, 70, 210, 265, 380, 405, 545, 600}) {
+      EXPECT_TRUE(Opaco(*t, 0, x, y + 2)) << "row " << r << " at " << x;
+      EXPECT_TRUE(Opaco(*t, 0, x, y + 14)) << "row " << r << " at " << x;
+      EXPECT_FALSE(Opaco(*t, 0, x, y + 32)) << "between rows " << r << " at " << x;
+    }
+  }
+  for (int x = 230; x < 490; x += 10) EXPECT_TRUE(Opaco(*t, 0, x, 450)) << "the note at " << x;
 }
 
 // ---------------------------------------------------------------------------

@@ -333,6 +333,31 @@ TEST(Recorrido, ElAutopilotoTerminaLaPrimeraFaseYLaRepeticionCoincide) {
   EXPECT_NE(tercero.Huella, primero.Huella);
 }
 
+// The race ends when the stage clock runs out, though the frame that finds the
+// time up starts the clock again for whoever is left: an invulnerable runner
+// who never runs is still on the road, and the race is not finished.
+TEST(Recorrido, ElTiempoAgotadoTerminaLaCarrera) {
+  CarpetaTemporal t;
+  TFaseDePrueba f;
+  f.Largo = 5000;
+  f.Tiempo = 3;
+  CrearFaseDePrueba(t.Ruta(), f);
+  TOpcionesRecorrido o;
+  o.CarpetaPrograma = CARPETA_JUEGO;
+  o.Fase = t / "Mapas/Prueba";
+  o.Invulnerable = true;
+  o.LimiteMs = 60000;
+  TRecorrido r(o);
+  std::string error;
+  ASSERT_TRUE(r.Preparar(&error)) << error;
+  const TResultadoRecorrido res = r.Jugar([](TRecorrido&) { return TEstados(); });
+  EXPECT_FALSE(res.Terminado) << res.Json();
+  EXPECT_GE(res.MsFase, 2500) << res.Json();
+  EXPECT_LE(res.MsFase, 3600) << "raced on past the time: " << res.Json();
+  ASSERT_TRUE(r.Jugador());
+  EXPECT_FALSE(r.Jugador()->FLlegado);
+}
+
 // The harness has nobody to answer a window: a stage that does not load (here
 // its CRC is wrong) gives a reason instead of waiting for a key for ever.
 TEST(Recorrido, UnaFaseQueNoCargaDaElMotivo) {

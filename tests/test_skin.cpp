@@ -521,12 +521,14 @@ TEST_F(SkinPrueba, ImagenesDeFicheroYLimpiezaDelPrefijoSkin) {
 TEST_F(SkinPrueba, TextosDelFicheroDeIdioma) {
   Escribir("Lenguajes/Prueba.lng",
            "[Idioma]\nCharSet=ANSI_CHARSET\n[Mensajes]\nm63=JUGAR@\nm68=FIN@\nm167=LO LOGRASTE!!@\n");
-  Escribir("Lenguajes/Otro.lng", "[Mensajes]\nm63=PLAY@\nm167=YOU DID IT!@\n");
+  Escribir("Lenguajes/Otro.lng", "[Mensajes]\nm63=PLAY@\nm167=YOU DID IT!@\n[Textos]\nFinal2Gracias=THANKS!@\n");
   Cargar(
       "[texto_000]\ntexto=*m167\n"
       "[texto_001]\ntexto=*M63\n"
       "[texto_002]\ntexto=*m150\n"  // not in the file: empty
-      "[texto_003]\ntexto=hola\n");
+      "[texto_003]\ntexto=hola\n"
+      "[texto_004]\ntexto=*tFinal2Gracias\n"  // the game's own text: built in when the file has none
+      "[texto_005]\ntexto=*tNoEsNuestra\n");
   const auto& t = Skin().TextosSkin();
   EXPECT_EQ(t.at(0).texto, "LO LOGRASTE!!");
   EXPECT_EQ(t.at(0).ClaveMensaje, "m167");
@@ -534,6 +536,9 @@ TEST_F(SkinPrueba, TextosDelFicheroDeIdioma) {
   EXPECT_EQ(t.at(2).texto, "");
   EXPECT_EQ(t.at(3).texto, "hola");
   EXPECT_EQ(t.at(3).ClaveMensaje, "");
+  EXPECT_EQ(t.at(4).texto, "\xA1GRACIAS POR JUGAR!");
+  EXPECT_EQ(t.at(4).ClaveTexto, "Final2Gracias");
+  EXPECT_EQ(t.at(5).texto, "");
   const char* etiquetas[6] = {"JUGAR", "UNIRSE ONLINE", "CREAR ONLINE", "RECORDS", "OPCIONES", "FIN"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Skin().ItemsMenu(i).texto, etiquetas[i]);
   EXPECT_EQ(Skin().JuegoCaracteres(), 1);
@@ -544,6 +549,7 @@ TEST_F(SkinPrueba, TextosDelFicheroDeIdioma) {
   EXPECT_EQ(t.at(0).texto, "YOU DID IT!");
   EXPECT_EQ(t.at(1).texto, "PLAY");
   EXPECT_EQ(t.at(3).texto, "hola");
+  EXPECT_EQ(t.at(4).texto, "THANKS!");
   EXPECT_EQ(Skin().ItemsMenu(5).texto, "SALIR");
 }
 

@@ -154,9 +154,82 @@ TEST(TeclasRapidas, Reglas) {
     c.Pulsar(p);
     c.Comprobar(p, j);
     if (j.VentanasAbiertas) {
-      EXPECT_EQ(texto.rfind("KEYS\r\rP   PAUSE\rH   HELP\rC   CHAT VIEW\rf9   CHAT WRITE\r", 0), 0u) << texto;
+      // The current profile's controls first, then the hot keys.
+      const std::string jugador = "TECLAS DE JUGADOR1\rup   CORRER\rdown   FRENAR\rleft / right   GIRAR\r"
+                                  "space   SALTAR\rM   DISPARAR\r\r";
+      EXPECT_EQ(texto.rfind(jugador + "KEYS\r\rP   PAUSE\rH   HELP\rC   CHAT VIEW\rf9   CHAT WRITE\r", 0), 0u)
+          << texto;
       EXPECT_NE(texto.find("\rpage down   NEXT PLAYER\ralt + return   FULL SCREEN"), std::string::npos) << texto;
     }
+  }
+}
+
+namespace {
+
+SDL_Event TeclaConModificador(SDL_Keycode tecla, Uint16 modificador, bool abajo) {
+  SDL_Event e{};
+  e.type = abajo ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = abajo ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = tecla;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(tecla);
+  e.key.keysym.mod = modificador;
+  return e;
+}
+
+}  // namespace
+
+// Alt+Enter on the title menu, typed as a person types it (Alt down, Enter
+// down and up, Alt up), only switches between full screen and a window: the
+// highlighted entry is not chosen, the menu stays as it was. Enter alone still
+// chooses. The same holds for the right Alt and the keypad's Enter.
+TEST(TeclasRapidas, AltIntroSoloCambiaLaPantalla) {
+  const struct {
+    const char* Nombre;
+    SDL_Keycode Alt;
+    Uint16 Mod;
+    SDL_Keycode Intro;
+  } casos[] = {
+      {"left alt", SDLK_LALT, KMOD_LALT, SDLK_RETURN},
+      {"right alt", SDLK_RALT, KMOD_RALT, SDLK_RETURN},
+      {"keypad enter", SDLK_LALT, KMOD_LALT, SDLK_KP_ENTER},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nombre);
+    JuegoPrueba j;
+    EscribirFichero(j.Carpeta / "Skins/Default.ini", kSkinConIntro);
+    ASSERT_TRUE(j.Arrancar());
+    j.HastaElMenu();
+    TF_Principal& p = *j.Principal;
+    ASSERT_EQ(p.Pantalla, pnMenu);
+    j.ResponderCon(vk::Escape);
+    auto pulsar = [&](std::initializer_list<SDL_Event> eventos) {
+      for (SDL_Event e : eventos) {
+        SDL_PushEvent(&e);
+        j.Avanzar(15);
+      }
+      j.Avanzar(15);
+    };
+    // Past the intro, then down to the second entry.
+    PulsarTecla('X');
+    j.Avanzar(15);
+    j.Avanzar(15);
+    ASSERT_TRUE(p.SkinMenu->MenuVisible());
+    PulsarTecla(vk::Down);
+    j.Avanzar(15);
+    j.Avanzar(15);
+    ASSERT_EQ(p.ItemMenu, 1);
+    const bool completa = p.DXDraw.PantallaCompleta();
+    pulsar({TeclaConModificador(c.Alt, KMOD_NONE, true), TeclaConModificador(c.Intro, c.Mod, true),
+            TeclaConModificador(c.Intro, c.Mod, false), TeclaConModificador(c.Alt, KMOD_NONE, false)});
+    EXPECT_NE(p.DXDraw.PantallaCompleta(), completa);  // the hot key acted
+    EXPECT_EQ(p.Pantalla, pnMenu);
+    EXPECT_EQ(p.ItemMenu, 1);
+    EXPECT_EQ(j.VentanasAbiertas, 0);
+    // Alt and Enter pressed in the other order (Enter first) is a plain Enter.
+    pulsar({TeclaConModificador(c.Intro, KMOD_NONE, true), TeclaConModificador(c.Alt, KMOD_NONE, true),
+            TeclaConModificador(c.Intro, c.Mod, false), TeclaConModificador(c.Alt, KMOD_NONE, false)});
+    EXPECT_EQ(j.VentanasAbiertas, 1);  // the second entry (online) answers with a message
+    EXPECT_EQ(p.Pantalla, pnMenu);
   }
 }
 

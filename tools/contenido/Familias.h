@@ -20,7 +20,7 @@ void GenerarJugadores(TPaquete& paquete);  // players "Jugador1".."Jugador8", th
 void GenerarEnemigos(TPaquete& paquete);  // "Enemigos/enemigos.dxg" and "Enemigos/Enemigos.ini"
 void GenerarTienda(TPaquete& paquete);  // shop and slot machine pictures "Tienda*", the goods' icons "Objetos"
 void GenerarOSD(TPaquete& paquete);  // panel, medals, credits, "DefSkinBrumo"; the art of the title and ending skins "Skins/*/*.png"
-void GenerarVentanas(TPaquete& paquete);  // window pictures "Ventana*", flags "Paises/*.gif", the Spanish language file
+void GenerarVentanas(TPaquete& paquete);  // window pictures "Ventana*", flags "Paises/*.gif", the language files
 void GenerarFases(TPaquete& paquete);  // stage packages "Mapas/<Folder>/" from content/fases/*.txt; after the music
 
 // What a sound or music file holds, for the sound report.

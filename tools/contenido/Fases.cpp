@@ -183,7 +183,7 @@ void GenerarFase(const TPaquete& paquete, const TDescripcion& d, const TParametr
       try {
         piezas.emplace(o.pieza, tema->Pieza(o.pieza));
       } catch (const std::exception& e) {
-        throw std::runtime_error(d.origen + " line " + std::to_string(o.linea) + ": " + e.what());
+        throw std::runtime_error(o.lugar + ": " + e.what());
       }
     }
 
@@ -191,7 +191,7 @@ void GenerarFase(const TPaquete& paquete, const TDescripcion& d, const TParametr
   for (const TObjetoDescrito& o : d.objetos) {
     const TPieza& p = piezas.at(o.pieza);
     TObjeto r;
-    r.x = o.x;
+    r.x = o.espejo ? 720 - o.x - o.columnas * AnchoCuadro(p.imagen) : o.x;
     r.columnas = o.columnas;
     r.filas = o.filas;
     r.bloque = o.bloque;
@@ -417,10 +417,20 @@ void GenerarFases(TPaquete& paquete) {
   for (const auto& e : fs::directory_iterator(carpeta))
     if (e.is_regular_file() && e.path().extension() == ".txt") ficheros.push_back(e.path());
   std::sort(ficheros.begin(), ficheros.end());
+  // Sections every stage may place: content/fases/tramos/*.txt.
+  std::vector<fases::TFicheroTramos> comunes;
+  if (fs::is_directory(carpeta / "tramos")) {
+    std::vector<fs::path> tramos;
+    for (const auto& e : fs::directory_iterator(carpeta / "tramos"))
+      if (e.is_regular_file() && e.path().extension() == ".txt") tramos.push_back(e.path());
+    std::sort(tramos.begin(), tramos.end());
+    for (const fs::path& f : tramos)
+      comunes.push_back({"content/fases/tramos/" + f.filename().string(), LeerFichero(f)});
+  }
   std::vector<fases::TDescripcion> descripciones;
   for (const fs::path& f : ficheros)
-    descripciones.push_back(
-        fases::LeerDescripcion(LeerFichero(f), f.stem().string(), "content/fases/" + f.filename().string()));
+    descripciones.push_back(fases::LeerDescripcion(LeerFichero(f), f.stem().string(),
+                                                   "content/fases/" + f.filename().string(), comunes));
 
   std::unique_ptr<TIniFile> enemigos;
   const fs::path iniEnemigos = paquete.Salida() / "Enemigos" / "Enemigos.ini";

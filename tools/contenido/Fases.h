@@ -33,13 +33,17 @@ struct TTemaFase {
 // An object of the layout as described: the picture is a name of the art set
 // ("arbol"); what is not given takes the picture's defaults.
 struct TObjetoDescrito {
-  int linea = 0;  // of the description, for messages
+  int linea = 0;      // of the description, for messages
+  std::string lugar;  // file and line (and the section placed), for messages
   std::string pieza;
   int bloque = 0;
   int x = 0;
   std::optional<int> y, pie;  // top edge, or bottom edge (default: the picture's)
   int columnas = 1, filas = 1;
   std::optional<int> tipo, anim, plano, alfa, modo;
+  // Placed by a mirrored section: x is measured from the right edge of the
+  // road (720) to the object's right edge.
+  bool espejo = false;
 };
 
 // One line of eventos.pme: every field, written as the file wants them.
@@ -80,9 +84,16 @@ struct TDescripcion {
   std::vector<TAjuste> ajustes;
 };
 
-// Reads a description. Errors throw std::runtime_error naming `origen`, the
-// line and what is wrong.
-TDescripcion LeerDescripcion(const std::string& texto, const std::string& carpeta, const std::string& origen);
+// A file of sections shared by every stage (content/fases/tramos/*.txt).
+struct TFicheroTramos {
+  std::string origen;  // for messages
+  std::string texto;
+};
+
+// Reads a description; the shared sections may be placed in it. Errors throw
+// std::runtime_error naming `origen`, the line and what is wrong.
+TDescripcion LeerDescripcion(const std::string& texto, const std::string& carpeta, const std::string& origen,
+                             const std::vector<TFicheroTramos>& comunes = {});
 
 // Zone kinds of eventos.pme.
 enum TipoZona : int {

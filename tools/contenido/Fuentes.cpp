@@ -5,7 +5,8 @@
 // Each glyph is a DejaVu character turned into a pixel mask, fitted into the
 // frame (squeezed when too wide or too tall, moved up or down to stay inside),
 // filled light and ringed by a dark outline drawn pixel by pixel, on the
-// magenta key. The game tints the light glyphs to colour text. The large fonts
+// magenta key; only the small font's digits are drawn by pixel instead, for
+// the panel's numbers. The game tints the light glyphs to colour text. The large fonts
 // use the bold face; the 8 x 8 font uses the regular face with full hinting,
 // because bold strokes fill the counters in at 7 pixels and the outline gives
 // the weight anyway.
@@ -379,6 +380,30 @@ Superficie Carita(const EstiloLetras& e, int i) {
   return Icono(e, DibujarFrelkinCara);
 }
 
+// The digits of the small font are drawn by pixel: the panel's numbers are
+// its most read texts, and a TrueType digit at 8 pixels has one-pixel
+// strokes. These use the whole body, 6 x 7, with two-pixel upright strokes.
+const char* const DigitosPequenos[10][7] = {
+    {".####.", "##..##", "##..##", "##..##", "##..##", "##..##", ".####."},
+    {"..##..", ".###..", "..##..", "..##..", "..##..", "..##..", ".####."},
+    {".####.", "##..##", "....##", "..###.", ".##...", "##....", "######"},
+    {"#####.", "....##", "....##", ".####.", "....##", "....##", "#####."},
+    {"...##.", "..###.", ".#.##.", "##.##.", "######", "...##.", "...##."},
+    {"######", "##....", "#####.", "....##", "....##", "##..##", ".####."},
+    {".####.", "##....", "##....", "#####.", "##..##", "##..##", ".####."},
+    {"######", "....##", "...##.", "..##..", "..##..", ".##...", ".##..."},
+    {".####.", "##..##", "##..##", ".####.", "##..##", "##..##", ".####."},
+    {".####.", "##..##", "##..##", ".#####", "....##", "....##", ".####."},
+};
+
+Superficie DigitoPequeno(const EstiloLetras& e, int d) {
+  Mascara m(e.ancho, e.alto);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 6; ++x)
+      if (DigitosPequenos[d][y][x] == '#') m.Poner(e.cuerpo.x0 + x, e.cuerpo.y0 + y);
+  return CuadroConGlifo(e, m);
+}
+
 // --- the three fonts -----------------------------------------------------------------
 
 void FuentePequena(TPaquete& paquete) {
@@ -399,6 +424,8 @@ void FuentePequena(TPaquete& paquete) {
     if (i >= 78) {
       static const Dibujo iconos[] = {Corazon, Bandera, Pez};
       cuadros.push_back(Icono(e, iconos[i - 78]));
+    } else if (c >= '0' && c <= '9') {
+      cuadros.push_back(DigitoPequeno(e, c - '0'));
     } else {
       cuadros.push_back(Letra(e, c));
     }

@@ -408,11 +408,68 @@ void MedallaOnline(TPaquete& paquete) {
   paquete.AgregarGrafico("OSDMedallaOnline", s.get());
 }
 
+// The stage-clear board "OSDFinFase" (720 x 480, drawn at the world offset
+// over the players, half see-through): a ribbon where "STAGE CLEAR" is written, a plate under
+// each row of results and one under the closing note, so that the texts of
+// the stage-clear panel stand on clear ground whatever the stage shows there.
+// The game writes the texts at fixed places of the 640-wide play area (40 to
+// the right in this design): the title at y 120 (about 40 high), the rows at
+// y 200, 250, 300 and 350 (place at x 5 and 340, names at 30 and 365, scores
+// at 170 and 505, medals at 280, 305 and 615, 50 high from 5 above the row),
+// the note at y 440.
+void TableroFinFase(TPaquete& paquete) {
+  Superficie s = CuadroConClave(720, 480, [](cairo_t* cr) {
+    const Color placa{28, 38, 78}, borde{120, 150, 220}, cinta{40, 84, 196}, oro{250, 204, 64};
+    auto plancha = [&](double x, double y, double w, double h) {
+      Redondeado(cr, x, y, w, h, 8);
+      Degradado(cr, y, y + h, Aclarar(placa, 0.12), placa);
+      cairo_fill_preserve(cr);
+      Fuente(cr, borde);
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+    };
+    for (int r = 1; r <= 4; ++r) {
+      const double y = 150 + 50 * r - 5;
+      plancha(40 + 1, y, 332, 26);
+      plancha(40 + 337, y, 302, 26);
+    }
+    // The ribbon: a band with folded ends, gold edges.
+    const double x0 = 170, x1 = 550, y0 = 110, y1 = 170;
+    for (int lado : {-1, 1}) {
+      const double xa = lado < 0 ? x0 : x1;
+      cairo_move_to(cr, xa, y0 + 12);
+      cairo_line_to(cr, xa + lado * 46, y0 + 12);
+      cairo_line_to(cr, xa + lado * 30, (y0 + y1) / 2 + 6);
+      cairo_line_to(cr, xa + lado * 46, y1 + 12);
+      cairo_line_to(cr, xa, y1 + 12);
+      cairo_close_path(cr);
+      Rellenar(cr, Oscurecer(cinta, 0.35), 2, 0.5);
+    }
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    Degradado(cr, y0, y1, Aclarar(cinta, 0.2), cinta);
+    cairo_fill_preserve(cr);
+    Fuente(cr, Oscurecer(cinta, 0.6));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (double y : {y0 + 5, y1 - 7}) {
+      cairo_rectangle(cr, x0 + 4, y, x1 - x0 - 8, 2);
+      Fuente(cr, oro);
+      cairo_fill(cr);
+    }
+    Destello(cr, x0 + 18, y0 + 30, 7, {255, 246, 200});
+    Destello(cr, x1 - 18, y0 + 30, 7, {255, 246, 200});
+    // Under the closing note.
+    plancha(190, 433, 340, 32);
+  });
+  paquete.AgregarGrafico("OSDFinFase", s.get());
+}
+
 }  // namespace
 
 void AgregarMedallas(TPaquete& paquete) {
   Medalla(paquete);
   MedallaOnline(paquete);
+  TableroFinFase(paquete);
 }
 
 }  // namespace osd
@@ -422,6 +479,7 @@ void GenerarOSD(TPaquete& paquete) {
   osd::AgregarMedallas(paquete);
   osd::AgregarEspera(paquete);
   osd::AgregarCreditos(paquete);
+  osd::AgregarTinta(paquete);
   osd::EscribirArteTitulo(paquete);
   osd::EscribirArteFinales(paquete);
 }

@@ -62,9 +62,10 @@ lienzo::Superficie CuadroOpaco(int ancho, int alto, Color fondo, const std::func
 
 // --- the pictures -----------------------------------------------------------------
 void AgregarMarcador(TPaquete& paquete);     // "OSDMarcador", "OSDLineaMapa", "OSDVelocidad", "OSDMarcoChat"
-void AgregarMedallas(TPaquete& paquete);     // "OSDMedalla", "OSDMedallaOnline"
+void AgregarMedallas(TPaquete& paquete);     // "OSDMedalla", "OSDMedallaOnline", the stage-clear board "OSDFinFase"
 void AgregarEspera(TPaquete& paquete);       // "DefSkinBrumo"
 void AgregarCreditos(TPaquete& paquete);     // "CreditosP00".."CreditosP21", "CreditosFondo", "CreditosReflejo"
+void AgregarTinta(TPaquete& paquete);        // "OSDTinta", "OSDTintaGota"
 void EscribirArteTitulo(TPaquete& paquete);  // the files "Skins/Default/*.png" of the title skin
 void EscribirArteFinales(TPaquete& paquete);  // "Skins/Final1/*.png" and "Skins/Final2/*.png" of the endings
 

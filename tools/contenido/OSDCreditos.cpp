@@ -1,13 +1,15 @@
-// The closing credits: 22 small animated pictures "CreditosP00".."CreditosP21"
-// that the game scatters over a white screen (the eight frelkins, creatures of
-// the stages, balloons and a spinning medal), the overlay "CreditosFondo" with
-// the title banner, and "CreditosReflejo", the shine that sweeps over the
-// banner's ribbon at (428, 51).
+// The closing credits: 22 cards "CreditosP00".."CreditosP21" (shell/Creditos.h)
+// that the game lays out in slots over a white screen and writes the credits
+// on, each with an animated character on its left (the eight frelkins,
+// creatures of the stages, balloons and a spinning medal); the overlay
+// "CreditosFondo" with the title banner, and "CreditosReflejo", the shine that
+// sweeps over the banner's ribbon at (428, 51).
 //
 // The creatures are cut from the enemy pictures as the enemy family draws
 // them, so that the credits show the very creatures of the game.
 #include "tools/contenido/OSD.h"
 
+#include "shell/Creditos.h"
 #include "tools/contenido/Enemigos.h"
 #include "tools/contenido/Frelkin.h"
 #include "tools/contenido/Jugadores.h"
@@ -275,37 +277,102 @@ void Reflejo(TPaquete& paquete) {
   paquete.AgregarGrafico("CreditosReflejo", cuadros, 8);
 }
 
+// A keyed frame as an ARGB picture, the key see-through.
+Superficie SinClave(cairo_surface_t* cuadro) {
+  const int w = Ancho(cuadro), h = Alto(cuadro);
+  Superficie r = NuevaArgb(w, h);
+  {
+    Contexto c = Dibujar(r.get());
+    cairo_set_source_surface(c.get(), cuadro, 0, 0);
+    cairo_paint(c.get());
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (LeerPixel(cuadro, x, y) == Clave) {
+        cairo_surface_flush(r.get());
+        uint32_t* p = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(r.get()) +
+                                                  y * cairo_image_surface_get_stride(r.get())) + x;
+        *p = 0;
+        cairo_surface_mark_dirty(r.get());
+      }
+  return r;
+}
+
+// A card: a light plate with a coloured badge on the left, the character
+// (every frame of `figura`, fitted into the badge's box) on the badge, and
+// the right-hand side left clear for the game's two lines of text.
+std::vector<Superficie> Carta(const std::vector<Superficie>& figura, Color color) {
+  // The box that holds the character in every frame.
+  Caja caja{1 << 20, 1 << 20, -1, -1};
+  for (const Superficie& f : figura)
+    for (int y = 0; y < Alto(f.get()); ++y)
+      for (int x = 0; x < Ancho(f.get()); ++x)
+        if (LeerPixel(f.get(), x, y) != Clave) {
+          caja.x0 = std::min(caja.x0, x), caja.y0 = std::min(caja.y0, y);
+          caja.x1 = std::max(caja.x1, x), caja.y1 = std::max(caja.y1, y);
+        }
+  if (caja.Vacia()) throw std::runtime_error("a credits card has an empty character");
+  const double lado = creditos::kFigura;
+  const double escala = std::min({1.0, lado / caja.Ancho(), lado / caja.Alto()});
+  std::vector<Superficie> r;
+  for (const Superficie& f : figura) {
+    Superficie alfa = SinClave(f.get());
+    r.push_back(CuadroConClave(creditos::kAncho, creditos::kAlto, [&](cairo_t* cr) {
+      Redondeado(cr, 1.5, 1.5, creditos::kAncho - 3, creditos::kAlto - 3, 12);
+      Degradado(cr, 0, creditos::kAlto, {255, 252, 242}, {246, 238, 220});
+      cairo_fill_preserve(cr);
+      Fuente(cr, {196, 180, 146});
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+      const double bx = creditos::kFiguraX + lado / 2, by = creditos::kFiguraY + lado / 2;
+      Elipse(cr, bx, by, lado / 2 + 1, lado / 2 + 1);
+      Rellenar(cr, Aclarar(color, 0.55), 1.5, 0.35);
+      // The character, centred in its box.
+      cairo_save(cr);
+      cairo_translate(cr, bx - caja.Ancho() * escala / 2, by - caja.Alto() * escala / 2);
+      cairo_scale(cr, escala, escala);
+      cairo_set_source_surface(cr, alfa.get(), -caja.x0, -caja.y0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }));
+  }
+  return r;
+}
+
 }  // namespace
 
 void AgregarCreditos(TPaquete& paquete) {
   enemigos::TListaEnemigos criaturas;
   enemigos::DibujarCriaturas(criaturas);
   std::vector<std::vector<Superficie>> figuras;
-  figuras.push_back(HeroeDeLado());
-  figuras.push_back(CuadrosDeJugador(2, {36, 37}));
-  figuras.push_back(CuadrosDeJugador(3, {38, 39}));
-  figuras.push_back(CarreraDeFrente(4));
-  figuras.push_back(Salto(5));
-  figuras.push_back(Baile(6));
-  figuras.push_back(CuadrosDeJugador(7, {38, 39}));
-  figuras.push_back(CuadrosDeJugador(8, {36, 37}));
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy01A", 0, 4));   // fish
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy02A", 0, 4));   // lilac heart
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy10A", 0, 4));   // bat
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy06A", 0, 4));   // hedgehog
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy20B", 0, 4));   // albatross
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy13A", 0, 4));   // squid
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy16A", 0, 4));   // storm cloud
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy07A", 0, 4));   // fireball
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy19A", 0, 4));   // bomb
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy03B", 0, 4));   // runner
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy02A", 12, 4));  // yellow heart
-  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy12A", 0, 4));   // circling pair
-  figuras.push_back(Globos());
-  figuras.push_back(MedallaGirando());
+  figuras.push_back(HeroeDeLado());                                   // P00 the game
+  figuras.push_back(CuadrosDeJugador(2, {36, 37}));                   // P01 code
+  figuras.push_back(CuadrosDeJugador(3, {38, 39}));                   // P02 pictures
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy16A", 0, 4));   // P03 sound effects: the storm cloud
+  figuras.push_back(Baile(6));                                        // P04 music
+  figuras.push_back(CarreraDeFrente(4));                              // P05 stages
+  figuras.push_back(CuadrosDeJugador(7, {38, 39}));                   // P06 tools
+  figuras.push_back(Salto(5));                                        // P07 characters
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy10A", 0, 4));   // P08 enemies: the bat
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy06A", 0, 4));   // P09 stage design: the hedgehog
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy20B", 0, 4));   // P10 title and endings: the albatross
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy01A", 0, 4));   // P11 shop: the fish
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy13A", 0, 4));   // P12 content generator: the squid
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy03B", 0, 4));   // P13 stage tool: the runner
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy19A", 0, 4));   // P14 testing: the bomb
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy02A", 0, 4));   // P15 texts: the lilac heart
+  figuras.push_back(CuadrosDeJugador(8, {36, 37}));                   // P16 fonts
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy07A", 0, 4));   // P17 drawn with: the fireball
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy12A", 0, 4));   // P18 music played with: the pair
+  figuras.push_back(CuadrosDeEnemigo(criaturas, "Enemy02A", 12, 4));  // P19 made with: the yellow heart
+  figuras.push_back(Globos());                                        // P20 tested by
+  figuras.push_back(MedallaGirando());                                // P21 thank you
+  if (static_cast<int>(figuras.size()) != creditos::kCartas) throw std::runtime_error("the credits need 22 cards");
   for (size_t i = 0; i < figuras.size(); ++i) {
     const std::string nombre = std::string(i < 10 ? "CreditosP0" : "CreditosP") + std::to_string(i);
-    paquete.AgregarGrafico(nombre, figuras[i], static_cast<int>(figuras[i].size()));
+    const std::vector<Superficie> carta = Carta(figuras[i], PaletaJugador(static_cast<int>(i) % 8 + 1).pelaje);
+    paquete.AgregarGrafico(nombre, carta, static_cast<int>(carta.size()));
   }
   Fondo(paquete);
   Reflejo(paquete);

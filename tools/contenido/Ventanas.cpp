@@ -6,7 +6,8 @@
 //   "VentanaMascara"                          120 x 96 over a stage not allowed at this level
 //   "VentanaPasada"                           120 x 96 over a stage completed in this game
 // all on the magenta key. Also the flag pictures "Paises/*.gif"
-// (VentanasBanderas.cpp) and the Spanish language file (VentanasIdioma.cpp).
+// (VentanasBanderas.cpp) and the Spanish and English language files
+// (VentanasIdioma.cpp).
 #include "tools/contenido/Familias.h"
 #include "tools/contenido/Lienzo.h"
 
@@ -18,6 +19,7 @@ using namespace lienzo;
 void GenerarBanderas(TPaquete& paquete);
 // VentanasIdioma.cpp
 void GenerarIdiomaEspanol(TPaquete& paquete);
+void CopiarIdiomaIngles(TPaquete& paquete);
 
 namespace {
 
@@ -208,4 +210,5 @@ void GenerarVentanas(TPaquete& paquete) {
   Pasada(paquete);
   GenerarBanderas(paquete);
   GenerarIdiomaEspanol(paquete);
+  CopiarIdiomaIngles(paquete);
 }

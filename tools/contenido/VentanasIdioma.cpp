@@ -5,6 +5,8 @@
 #include "tools/contenido/Familias.h"
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +17,25 @@
 #include "platform/Ini.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A stored text for an ini line: one that starts with a blank goes in quotes,
+// which reading removes (an ini value is trimmed).
+std::string ValorIni(const std::string& guardado) {
+  return !guardado.empty() && guardado.front() == ' ' ? "\"" + guardado + "\"" : guardado;
+}
+
+// The placeholders of a text ("%d", "%d1", "%d2" ...), each with its count.
+std::map<std::string, int> Marcadores(const std::string& texto) {
+  std::map<std::string, int> r;
+  static const std::regex marca("%d[0-9]*");
+  for (auto it = std::sregex_iterator(texto.begin(), texto.end(), marca); it != std::sregex_iterator(); ++it)
+    ++r[it->str()];
+  return r;
+}
+
+}  // namespace
 
 void GenerarIdiomaEspanol(TPaquete& paquete) {
   // The file name is Windows-1252 "Español" inside the game and UTF-8 on disk.
@@ -59,9 +80,9 @@ void GenerarIdiomaEspanol(TPaquete& paquete) {
       TIniFile::Lote lote(ini);
       for (const TClaveMensaje& c : ClavesMensajes()) {
         if (leida(c.Clave) == tabla(c.Clave)) continue;
-        const std::string guardado = c.Defecto;
-        ini.WriteString(c.Seccion, c.Clave, guardado.front() == ' ' ? "\"" + guardado + "\"" : guardado);
+        ini.WriteString(c.Seccion, c.Clave, ValorIni(c.Defecto));
       }
+      for (const TClaveTexto& c : ClavesTextos()) ini.WriteString(kSeccionTextos, c.Clave, ValorIni(c.Defecto));
     }
     if (!ini.UpdateFile()) throw std::runtime_error("cannot write \"" + temporal.string() + "\"");
   }
@@ -69,7 +90,52 @@ void GenerarIdiomaEspanol(TPaquete& paquete) {
   for (const TClaveMensaje& c : ClavesMensajes())
     if (leida(c.Clave) != tabla(c.Clave))
       throw std::runtime_error(std::string("the Spanish language file does not keep the text of ") + c.Clave);
+  for (const TClaveTexto& c : ClavesTextos())
+    if (leida(c.Clave) != tabla(c.Clave))
+      throw std::runtime_error(std::string("the Spanish language file does not keep the text of ") + c.Clave);
   const std::string bytes = LeerFichero(temporal);
   fs::remove(temporal, ec);
   paquete.Escribir(nombre, bytes);
+}
+
+void CopiarIdiomaIngles(TPaquete& paquete) {
+  const std::string relativa = "lenguajes/English.lng";
+  const std::string bytes = paquete.LeerFuente(relativa);
+  const fs::path temporal = paquete.Salida() / ("Lenguajes/.ingles" + std::to_string(::getpid()) + ".tmp");
+  fs::create_directories(temporal.parent_path());
+  std::error_code ec;
+  fs::remove(temporal, ec);
+  EscribirFicheroAtomico(temporal, bytes);
+  std::vector<std::string> faltan;
+  {
+    TIniFile ini(temporal.string());
+    // Every key the game reads, with a stored text that ends in the extra
+    // character and holds the same placeholders as the built-in text.
+    auto comprobar = [&](const std::string& seccion, const std::string& clave, const std::string& defecto) {
+      if (!ini.ValueExists(seccion, clave)) {
+        faltan.push_back("[" + seccion + "] " + clave + " is missing");
+        return;
+      }
+      const std::string valor = ini.ReadString(seccion, clave, "");
+      if (valor.empty() || valor.back() != '@') faltan.push_back("[" + seccion + "] " + clave + " does not end in @");
+      if (Marcadores(valor) != Marcadores(defecto))
+        faltan.push_back("[" + seccion + "] " + clave + " has other placeholders than the Spanish text");
+    };
+    for (const char* clave : {"CharSet", "Bandera"})
+      if (!ini.ValueExists("Idioma", clave)) faltan.push_back(std::string("[Idioma] ") + clave + " is missing");
+    for (const TClaveMensaje& c : ClavesMensajes()) comprobar(c.Seccion, c.Clave, c.Defecto);
+    for (const TSeccionVentana& s : SeccionesVentanas())
+      for (const TCaptionVentana& c : s.Captions) {
+        comprobar(s.Seccion, c.Clave, std::string(c.Disenyo) + "@");
+        if (std::string(c.Clave) != c.ClaveLectura) comprobar(s.Seccion, c.ClaveLectura, std::string(c.Disenyo) + "@");
+      }
+    for (const TClaveTexto& c : ClavesTextos()) comprobar(kSeccionTextos, c.Clave, c.Defecto);
+  }
+  fs::remove(temporal, ec);
+  if (!faltan.empty()) {
+    std::string todo;
+    for (const auto& f : faltan) todo += "\n  " + f;
+    throw std::runtime_error("content/" + relativa + " is not complete:" + todo);
+  }
+  paquete.Escribir("Lenguajes/English.lng", bytes);
 }

@@ -3,7 +3,11 @@
 //   frelkin-contenido --salida <program folder> --fuentes <repo>/content
 //                     [--hoja <contact sheet.png>] [--escala <zoom of the sheet>]
 //                     [--informe-sonido] [--espectros <spectrograms.png>]
+//                     [--solo-fases]
 //
+// --solo-fases writes only the stage packages, into a program folder that
+// already holds the rest of the pack (the stages copy its music and read its
+// enemy definitions): quick turns while writing a stage.
 // --informe-sonido prints the length, peak and loudness of every sound and
 // music file; --espectros draws a spectrogram strip of each of them.
 //
@@ -26,7 +30,8 @@ void Uso() {
   std::fprintf(stderr,
                "usage: frelkin-contenido --salida <program folder> --fuentes <content folder>\n"
                "                         [--hoja <contact sheet.png>] [--escala <1..8>]\n"
-               "                         [--informe-sonido] [--espectros <spectrograms.png>]\n");
+               "                         [--informe-sonido] [--espectros <spectrograms.png>]\n"
+               "                         [--solo-fases]\n");
 }
 
 void InformeSonido(const std::vector<TMedidaAudio>& medidas) {
@@ -46,7 +51,7 @@ void InformeSonido(const std::vector<TMedidaAudio>& medidas) {
 int main(int argc, char** argv) {
   fs::path salida, fuentes, hoja, espectros;
   int escala = 1;
-  bool informeSonido = false;
+  bool informeSonido = false, soloFases = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto valor = [&]() -> std::string {
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
     else if (a == "--hoja") hoja = valor();
     else if (a == "--escala") escala = std::atoi(valor().c_str());
     else if (a == "--informe-sonido") informeSonido = true;
+    else if (a == "--solo-fases") soloFases = true;
     else if (a == "--espectros") espectros = valor();
     else if (a == "--help" || a == "-h") {
       Uso();
@@ -79,6 +85,12 @@ int main(int argc, char** argv) {
   try {
     if (!fs::is_directory(fuentes)) throw std::runtime_error("the content sources folder \"" + fuentes.string() + "\" does not exist");
     TPaquete paquete(salida, fuentes);
+    if (soloFases) {
+      if (!fs::is_directory(salida / "Musica") || !fs::is_regular_file(salida / "Enemigos" / "Enemigos.ini"))
+        throw std::runtime_error("--solo-fases needs a program folder with the rest of the pack (Musica, Enemigos)");
+      GenerarFases(paquete);
+      return 0;
+    }
 
     CopiarTipografias(paquete);
     GenerarFuentes(paquete);

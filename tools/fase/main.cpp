@@ -40,7 +40,7 @@ const char* const kAyuda =
     "                 place (an archive is checked on a temporary copy).\n"
     "  fix-crc PATH   write the digest into Info.ini [Configuracion] CRC of a stage\n"
     "                 folder (not an archive).\n"
-    "  play PATH --autopilot [--invulnerable] [--seed N] [--objeto N]...\n"
+    "  play PATH --autopilot [--invulnerable] [--seed N] [--objeto N]... [--log]\n"
     "                 race the stage with the real game logic, headless, at fixed\n"
     "                 15 ms ticks, one player driven by the autopilot. Stops when\n"
     "                 the stage is finished, the player has lost every life, or\n"
@@ -51,6 +51,9 @@ const char* const kAyuda =
     "                 --objeto N gives the player item N (0..19) at the start,\n"
     "                 as if bought in a shop (the autopilot never shops): a\n"
     "                 maze stage is raced with --objeto 16, the compass.\n"
+    "                 --log prints a line for every death, trip and fall into a\n"
+    "                 crack before the JSON: \"death block 123 x 300 ms 45000\"\n"
+    "                 (block, the runner's centre, game time).\n"
     "  host PATH [--port N] [--udp on|off] [--players K] [--autopilot]\n"
     "            [--seconds S] [--seed N] [--name NAME] [--record DIR]\n"
     "                 host a network game with the stage loaded, headless, on\n"
@@ -294,7 +297,7 @@ int Red(TOpcionesSesion o) {
 }
 
 int Play(const std::string& ruta, const std::string& programa, bool invulnerable, uint64_t semilla,
-         const std::vector<int>& objetos) {
+         const std::vector<int>& objetos, bool registro) {
   // Headless: no window and no sound device are needed.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -312,8 +315,22 @@ int Play(const std::string& ruta, const std::string& programa, bool invulnerable
   if (TJugador* j = recorrido.Jugador())
     for (int n : objetos) j->FObjetos[static_cast<size_t>(n)] = 1;
   TAutopiloto piloto;
-  TResultadoRecorrido r = recorrido.Jugar([&piloto](TRecorrido& rec) {
+  // With --log: one line for each mishap, where it happened.
+  bool muriendo = false, tropezando = false, enGrieta = false;
+  auto anotar = [&](const char* que, const TJugador& j, TRecorrido& rec) {
+    std::printf("%s block %d x %d ms %lld\n", que, static_cast<int>(j.Profundidad / 1024), static_cast<int>(j.CentroX()),
+                static_cast<long long>(DiferenciaTicks(rec.Reloj().Ahora(), 0)));
+  };
+  TResultadoRecorrido r = recorrido.Jugar([&](TRecorrido& rec) {
     TJugador* j = rec.Jugador();
+    if (j && registro) {
+      if (j->FMuerte > 0 && !muriendo) anotar("death", *j, rec);
+      if (j->FCaida > 0 && !tropezando) anotar("trip", *j, rec);
+      if (j->FEnGrieta && !enGrieta) anotar("crack", *j, rec);
+      muriendo = j->FMuerte > 0;
+      tropezando = j->FCaida > 0;
+      enGrieta = j->FEnGrieta;
+    }
     return j ? piloto.Decidir(rec.Principal(), *j) : TEstados();
   });
   std::printf("%s\n", r.Json().c_str());
@@ -325,7 +342,7 @@ int Play(const std::string& ruta, const std::string& programa, bool invulnerable
 int main(int argc, char** argv) {
   std::string programa = rutas::CarpetaEjecutable();
   std::vector<std::string> argumentos;
-  bool autopiloto = false, invulnerable = false;
+  bool autopiloto = false, invulnerable = false, registro = false;
   uint64_t semilla = 1;
   std::vector<int> objetos;
   TOpcionesSesion red;
@@ -386,6 +403,10 @@ int main(int argc, char** argv) {
     }
     if (a == "--invulnerable") {
       invulnerable = true;
+      continue;
+    }
+    if (a == "--log") {
+      registro = true;
       continue;
     }
     if (a == "--seed") {
@@ -451,7 +472,7 @@ int main(int argc, char** argv) {
       std::fputs("frelkin-stage: play needs --autopilot (the only driver there is)\n", stderr);
       return 2;
     }
-    return Play(ruta, programa, invulnerable, semilla, objetos);
+    return Play(ruta, programa, invulnerable, semilla, objetos, registro);
   }
   std::fprintf(stderr, "frelkin-stage: unknown command \"%s\"\n\n", orden.c_str());
   std::fputs(kAyuda, stderr);

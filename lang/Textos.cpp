@@ -1,0 +1,73 @@
+// The built-in Spanish texts of [Textos], the game's own texts: captions over
+// the game, the menu's footer, the help list's player block, the credits, the
+// ending skins' lines and the buttons and notices of the game's own windows.
+// They are in stored form: "|" is a line break and the final "@" is the extra
+// character that reading removes. "%d", "%d1" ... are replaced by whoever
+// shows the text.
+#include "lang/Lenguaje.h"
+
+const std::vector<TClaveTexto>& ClavesTextos() {
+  static const std::vector<TClaveTexto> claves = {
+      {"MenuCredito1", "Frelkin Zorurazer Online@"},
+      {"MenuCredito2", "c\xF3" "digo, dibujos, sonidos y m\xFAsica propios@"},
+      {"MenuCredito3", "F1..F8 en el juego: entra un jugador   Esc: volver@"},
+      {"SinOnline", "el juego online a\xFAn no est\xE1 en esta versi\xF3n.@"},
+      {"Pausa", "PAUSA@"},
+      {"PausaSeguir", "pulse %d para seguir@"},
+      {"FinPartida", "GAME OVER@"},
+      {"ComoJugar", "%d1: correr   %d2: frenar   %d3/%d4: girar   %d5: saltar   %d6: disparar@"},
+      {"AyudaJugador", "TECLAS DE %d@"},
+      {"AyudaCorrer", "CORRER@"},
+      {"AyudaFrenar", "FRENAR@"},
+      {"AyudaGirar", "GIRAR@"},
+      {"AyudaSaltar", "SALTAR@"},
+      {"AyudaDisparar", "DISPARAR@"},
+      {"MandoArriba", "mando arriba@"},
+      {"MandoAbajo", "mando abajo@"},
+      {"MandoIzquierda", "mando izquierda@"},
+      {"MandoDerecha", "mando derecha@"},
+      {"MandoBoton", "bot\xF3n %d@"},
+      {"CapturaSinImagen", "no hay ninguna imagen que guardar.@"},
+      {"CapturaNoSeEscribe", "no se puede escribir %d@"},
+      {"CapturaSinNumero", "todos los n\xFAmeros de captura est\xE1n ocupados.@"},
+      {"OpcionesJugadores", "jugadores@"},
+      {"OpcionesNuevo", "nuevo@"},
+      {"OpcionesRenombrar", "renombrar@"},
+      {"OpcionesBorrar", "borrar@"},
+      {"PerfilExiste", "ya existe un jugador con ese nombre.@"},
+      {"PerfilNoGuardado", "no se ha podido guardar el perfil del jugador %d@"},
+      {"ConfiguracionNoGuardada", "no se ha podido guardar la configuraci\xF3n.@"},
+      {"PerfilNoRenombrado", "no se ha podido cambiar el nombre del perfil.@"},
+      {"PerfilNoBorrado", "no se ha podido borrar el perfil.@"},
+      {"BorrarPerfil", "\xBF borrar el perfil %d ?@"},
+      {"SinServiciosOnline", "los servicios online a\xFAn no est\xE1n en esta versi\xF3n.@"},
+      {"SoloEstaSesion", "(s\xF3lo en esta sesi\xF3n)@"},
+      {"Final1Texto", "Doce fases superadas, doce m\xE1s por delante.@"},
+      {"Final2Gracias", "\xA1GRACIAS POR JUGAR!@"},
+      {"Final2Texto", "El camino vuelve a empezar por la primera fase.@"},
+      {"CreditosLinea", "Frelkin Zorurazer Online - un juego del Equipo Frelkin@"},
+      {"CreditosP00", "Frelkin Zorurazer Online|un juego del Equipo Frelkin@"},
+      {"CreditosP01", "C\xD3" "DIGO|Equipo Frelkin@"},
+      {"CreditosP02", "DIBUJOS|Equipo Frelkin@"},
+      {"CreditosP03", "EFECTOS DE SONIDO|Equipo Frelkin@"},
+      {"CreditosP04", "M\xDASICA|Equipo Frelkin@"},
+      {"CreditosP05", "FASES|Equipo Frelkin@"},
+      {"CreditosP06", "HERRAMIENTAS|Equipo Frelkin@"},
+      {"CreditosP07", "PERSONAJES|Equipo Frelkin@"},
+      {"CreditosP08", "ENEMIGOS Y JEFES|Equipo Frelkin@"},
+      {"CreditosP09", "DISE\xD1O DE FASES|Equipo Frelkin@"},
+      {"CreditosP10", "PORTADA Y FINALES|Equipo Frelkin@"},
+      {"CreditosP11", "TIENDA Y TRAGAPERRAS|Equipo Frelkin@"},
+      {"CreditosP12", "GENERADOR DE CONTENIDO|Equipo Frelkin@"},
+      {"CreditosP13", "HERRAMIENTA DE FASES|Equipo Frelkin@"},
+      {"CreditosP14", "PRUEBAS|Equipo Frelkin@"},
+      {"CreditosP15", "TEXTOS E IDIOMAS|Equipo Frelkin@"},
+      {"CreditosP16", "LETRAS|DejaVu y Comfortaa, de Debian@"},
+      {"CreditosP17", "DIBUJADO CON|cairo@"},
+      {"CreditosP18", "M\xDASICA TOCADA CON|FluidSynth@"},
+      {"CreditosP19", "HECHO CON|C++20 y SDL2@"},
+      {"CreditosP20", "PROBADO POR|el Equipo Frelkin@"},
+      {"CreditosP21", "\xA1GRACIAS POR JUGAR!|Equipo Frelkin@"},
+  };
+  return claves;
+}
