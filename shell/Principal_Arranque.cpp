@@ -3,6 +3,7 @@
 
 #include "actors/Jugador.h"
 #include "actors/Tienda.h"
+#include "online/VRXOnline.h"
 #include "platform/Dialogo.h"
 #include "platform/Md5.h"
 #include "shell/Inicio.h"
@@ -109,7 +110,8 @@ bool TF_Principal::FormCreate() {
   App.FijarPuntero(TAplicacion::TPuntero::Oculto);
   // (No firewall change: the program never opens ports by itself; players are
   // told which port to open when a hosted game cannot be reached.)
-  // (The network engine is created here once there are online games.)
+  Online = std::make_unique<TVRXOnline>(ASincrono, 8, ThreadUnico, App.Reloj(),
+                                        Entorno.CrearTransporte ? Entorno.CrearTransporte() : nullptr);
 
   SkinMenu = std::make_unique<TVRXSkin>(Rutas.Carpeta(), RutaIdioma(IdiomaSeleccionado()), &DXPFontsG,
                                         Sonido.get(), DXImageList, DXDraw);
@@ -175,7 +177,13 @@ void TF_Principal::FormClose() {
   if (Cerrando || FDesmontado) return;
   Cerrando = true;
   DXTimer.SetEnabled(false);
-  // (Leaving an online game goes here once there are online games.)
+  // An online game is left without going back to the menu: what is still
+  // batched goes out, then the goodbye.
+  if (Online && Online->Activo()) {
+    Online->VaciarLotes(1000);
+    Online->SalirSesion();
+  }
+  JuegoOnline = false;
   DXTimer.SetEnabled(false);
   App.ProcesarPendientes();
   Idiomas.clear();
@@ -190,6 +198,7 @@ void TF_Principal::FormClose() {
   // The skin plays through the sound manager and the image list: it goes first.
   SkinMenu.reset();
   Sonido.reset();
+  Online.reset();
   App.ProcesarPendientes();
   DXSpriteEngine.Clear();
   ListaJugadores.clear();
