@@ -10,7 +10,7 @@ PAQUETES=(
   libzip-dev zipcmp zipmerge ziptool libcurl4-openssl-dev libssl-dev
   libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libfluidsynth-dev timgm6mb-soundfont libvorbis-dev libogg-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev libpng-dev
 )
 
 faltan=()
