@@ -167,11 +167,12 @@ bool ComprobarBmp(std::string_view d, TCabecera& c, std::string* error, const TL
   return true;
 }
 
-// GIF: the screen and the first picture within the limits, every block
-// before it inside the data.
+// GIF: the screen and the first picture within the limits, the picture
+// inside the screen, every block before it inside the data.
 bool ComprobarGif(std::string_view d, TCabecera& c, std::string* error, const TLimites& l) {
   if (d.size() < 13) return Fallo(error, "the GIF picture is cut (header)");
-  if (!Tamano(Le16(d, 6), Le16(d, 8), l, error)) return false;
+  const uint32_t anchoPantalla = Le16(d, 6), altoPantalla = Le16(d, 8);
+  if (!Tamano(anchoPantalla, altoPantalla, l, error)) return false;
   size_t pos = 13;
   const uint8_t banderas = static_cast<uint8_t>(d[10]);
   if (banderas & 0x80) pos += 3u << ((banderas & 7) + 1);
@@ -188,9 +189,15 @@ bool ComprobarGif(std::string_view d, TCabecera& c, std::string* error, const TL
       }
     } else if (bloque == 0x2C) {
       if (d.size() - pos < 10) return Fallo(error, "the GIF picture is cut (picture header)");
+      const uint32_t x = Le16(d, pos + 1), y = Le16(d, pos + 3);
       c.Ancho = Le16(d, pos + 5);
       c.Alto = Le16(d, pos + 7);
-      return Tamano(c.Ancho, c.Alto, l, error);
+      if (!Tamano(c.Ancho, c.Alto, l, error)) return false;
+      // The decoder draws the picture onto the screen: a picture reaching
+      // past it would be drawn outside the memory.
+      if (x + c.Ancho > anchoPantalla || y + c.Alto > altoPantalla)
+        return Fallo(error, "the GIF picture lies outside its screen");
+      return true;
     } else {
       return Fallo(error, "the GIF picture has no picture");
     }

@@ -214,6 +214,16 @@ TEST(FormatosDeImagen, UnGifSoloSeLeeDondeElNombreLoDice) {
   EXPECT_NE(error.find("not a picture"), std::string::npos) << error;
   EXPECT_EQ(TDXImageList::CargarSuperficie(t / "enorme.gif", 0, &error), nullptr);
   EXPECT_NE(error.find("65535 x 65535"), std::string::npos) << error;
+
+  // A picture placed past its screen made the GIF decoder free memory it
+  // never allocated.
+  std::string fuera = hostiles::GifEnorme();
+  fuera[6] = 32, fuera[7] = 0, fuera[8] = 20, fuera[9] = 0;     // a 32 x 20 screen
+  fuera[13 + 3] = 1, fuera[13 + 4] = 0x3C;                      // the picture at row 15361
+  fuera[13 + 5] = 8, fuera[13 + 6] = 0, fuera[13 + 7] = 8, fuera[13 + 8] = 0;
+  fases::Escribir(t / "fuera.gif", fuera);
+  EXPECT_EQ(TDXImageList::CargarSuperficie(t / "fuera.gif", 0, &error), nullptr);
+  EXPECT_NE(error.find("outside its screen"), std::string::npos) << error;
 }
 
 TEST(FormatosDeImagen, LosLimitesSonLosDados) {
