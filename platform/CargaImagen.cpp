@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <SDL_image.h>
 
@@ -193,8 +195,8 @@ bool ComprobarGif(std::string_view d, TCabecera& c, std::string* error, const TL
       c.Ancho = Le16(d, pos + 5);
       c.Alto = Le16(d, pos + 7);
       if (!Tamano(c.Ancho, c.Alto, l, error)) return false;
-      // The decoder draws the picture onto the screen: a picture reaching
-      // past it would be drawn outside the memory.
+      // A picture reaching past its screen is damaged (the system's GIF
+      // decoder corrupted memory on such files).
       if (x + c.Ancho > anchoPantalla || y + c.Alto > altoPantalla)
         return Fallo(error, "the GIF picture lies outside its screen");
       return true;
@@ -322,6 +324,175 @@ SDL_Surface* DecodificarPng(std::string_view datos, const TCabecera& c, std::str
   return superficie;
 }
 
+// ---------------------------------------------------------------------------
+// GIF decoding: the first picture, with its own LZW decoder that reads only
+// the bytes of the picture's data blocks and writes only inside the picture.
+
+class TLectorGif {
+public:
+  explicit TLectorGif(std::string_view d) : FDatos(d) {}
+  bool Byte(uint8_t& b) {
+    if (FPos >= FDatos.size()) return false;
+    b = static_cast<uint8_t>(FDatos[FPos++]);
+    return true;
+  }
+  bool Saltar(size_t n) {
+    if (n > FDatos.size() - FPos) return false;
+    FPos += n;
+    return true;
+  }
+  bool Bytes(size_t n, std::string_view& out) {
+    if (n > FDatos.size() - FPos) return false;
+    out = FDatos.substr(FPos, n);
+    FPos += n;
+    return true;
+  }
+  // Data sub-blocks up to the empty one, appended to `datos` (nullptr: skipped).
+  bool SubBloques(std::string* datos) {
+    for (;;) {
+      uint8_t n;
+      std::string_view trozo;
+      if (!Byte(n) || !Bytes(n, trozo)) return false;
+      if (n == 0) return true;
+      if (datos) datos->append(trozo);
+    }
+  }
+
+private:
+  std::string_view FDatos;
+  size_t FPos = 0;
+};
+
+// LZW codes (least significant bit first) into palette indexes; false when
+// the codes are not a valid stream or end before every pixel has a value.
+bool DescomprimirLzw(const std::string& datos, int bitsMinimos, std::vector<uint8_t>& indices) {
+  constexpr int kCodigos = 4096;
+  std::vector<uint16_t> prefijo(kCodigos);
+  std::vector<uint8_t> sufijo(kCodigos), primero(kCodigos);
+  std::vector<uint8_t> pila;
+  pila.reserve(kCodigos);
+  const int limpiar = 1 << bitsMinimos, fin = limpiar + 1;
+  for (int c = 0; c < limpiar; ++c) sufijo[static_cast<size_t>(c)] = primero[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
+  int bits = bitsMinimos + 1, siguiente = limpiar + 2, anterior = -1;
+  size_t escritos = 0, posBit = 0;
+  const size_t totalBits = datos.size() * 8;
+  while (escritos < indices.size()) {
+    if (posBit + static_cast<size_t>(bits) > totalBits) return false;
+    int codigo = 0;
+    for (int i = 0; i < bits; ++i, ++posBit)
+      codigo |= ((static_cast<uint8_t>(datos[posBit >> 3]) >> (posBit & 7)) & 1) << i;
+    if (codigo == limpiar) {
+      bits = bitsMinimos + 1;
+      siguiente = limpiar + 2;
+      anterior = -1;
+      continue;
+    }
+    if (codigo == fin) break;
+    if (anterior < 0) {
+      if (codigo >= limpiar) return false;
+      indices[escritos++] = static_cast<uint8_t>(codigo);
+      anterior = codigo;
+      continue;
+    }
+    int actual = codigo;
+    uint8_t inicial;
+    pila.clear();
+    if (codigo < siguiente) {
+      inicial = primero[static_cast<size_t>(codigo)];
+    } else if (codigo == siguiente && siguiente < kCodigos) {
+      inicial = primero[static_cast<size_t>(anterior)];
+      pila.push_back(inicial);
+      actual = anterior;
+    } else {
+      return false;
+    }
+    while (actual >= limpiar) {
+      pila.push_back(sufijo[static_cast<size_t>(actual)]);
+      actual = prefijo[static_cast<size_t>(actual)];
+    }
+    pila.push_back(static_cast<uint8_t>(actual));
+    for (size_t i = pila.size(); i-- > 0 && escritos < indices.size();) indices[escritos++] = pila[i];
+    if (siguiente < kCodigos) {
+      prefijo[static_cast<size_t>(siguiente)] = static_cast<uint16_t>(anterior);
+      sufijo[static_cast<size_t>(siguiente)] = inicial;
+      primero[static_cast<size_t>(siguiente)] = primero[static_cast<size_t>(anterior)];
+      ++siguiente;
+      if (siguiente == (1 << bits) && bits < 12) ++bits;
+    }
+    anterior = codigo;
+  }
+  return escritos == indices.size();
+}
+
+SDL_Surface* DecodificarGif(std::string_view d, std::string* error) {
+  TLectorGif l(d);
+  auto fallo = [&](const char* motivo) -> SDL_Surface* {
+    Fallo(error, std::string("the GIF picture does not decode: ") + motivo);
+    return nullptr;
+  };
+  uint8_t banderas = 0, b = 0;
+  std::string_view paleta;
+  if (!l.Saltar(10) || !l.Byte(banderas) || !l.Saltar(2)) return fallo("cut header");
+  if ((banderas & 0x80) && !l.Bytes(3u << ((banderas & 7) + 1), paleta)) return fallo("cut colour table");
+  int transparente = -1;
+  for (;;) {
+    if (!l.Byte(b)) return fallo("no picture");
+    if (b == 0x2C) break;
+    if (b != 0x21) return fallo("an unknown block");
+    uint8_t etiqueta = 0;
+    if (!l.Byte(etiqueta)) return fallo("cut extension");
+    if (etiqueta == 0xF9) {  // graphic control: the transparent colour of the next picture
+      std::string control;
+      if (!l.SubBloques(&control)) return fallo("cut extension");
+      transparente = control.size() >= 4 && (control[0] & 1) ? static_cast<uint8_t>(control[3]) : -1;
+    } else if (!l.SubBloques(nullptr)) {
+      return fallo("cut extension");
+    }
+  }
+  std::string_view cabecera;
+  if (!l.Bytes(9, cabecera)) return fallo("cut picture header");
+  const int ancho = static_cast<int>(Le16(cabecera, 4)), alto = static_cast<int>(Le16(cabecera, 6));
+  const uint8_t propias = static_cast<uint8_t>(cabecera[8]);
+  if ((propias & 0x80) && !l.Bytes(3u << ((propias & 7) + 1), paleta)) return fallo("cut colour table");
+  if (paleta.empty()) return fallo("no colour table");
+  uint8_t bitsMinimos = 0;
+  if (!l.Byte(bitsMinimos) || bitsMinimos < 1 || bitsMinimos > 11) return fallo("a bad code size");
+  std::string comprimido;
+  if (!l.SubBloques(&comprimido)) return fallo("cut image data");
+  std::vector<uint8_t> indices(static_cast<size_t>(ancho) * static_cast<size_t>(alto));
+  if (!DescomprimirLzw(comprimido, bitsMinimos, indices)) return fallo("damaged or cut image data");
+
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ancho, alto, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    Fallo(error, "out of memory");
+    return nullptr;
+  }
+  // Interlaced pictures store rows 0, 8, 16 ..., then 4, 12 ..., 2, 6 ..., 1, 3 ...
+  std::vector<int> orden;
+  orden.reserve(static_cast<size_t>(alto));
+  if (propias & 0x40) {
+    for (auto [inicio, paso] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+      for (int y = inicio; y < alto; y += paso) orden.push_back(y);
+  } else {
+    for (int y = 0; y < alto; ++y) orden.push_back(y);
+  }
+  const size_t colores = paleta.size() / 3;
+  for (size_t fila = 0; fila < orden.size(); ++fila) {
+    uint32_t* destino = Fila(s, orden[fila]);
+    for (int x = 0; x < ancho; ++x) {
+      const uint8_t i = indices[fila * static_cast<size_t>(ancho) + static_cast<size_t>(x)];
+      if (i == transparente || i >= colores) {
+        destino[x] = 0;
+        continue;
+      }
+      destino[x] = 0xFF000000u | (static_cast<uint32_t>(static_cast<uint8_t>(paleta[3 * i])) << 16) |
+                   (static_cast<uint32_t>(static_cast<uint8_t>(paleta[3 * i + 1])) << 8) |
+                   static_cast<uint8_t>(paleta[3 * i + 2]);
+    }
+  }
+  return s;
+}
+
 SDL_Surface* Argb(SDL_Surface* s) {
   if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
   SDL_Surface* r = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -367,6 +538,8 @@ SDL_Surface* Decodificar(std::string_view datos, unsigned formatos, std::string*
   SDL_Surface* s = nullptr;
   if (c.Formato == kPng) {
     s = DecodificarPng(datos, c, error);
+  } else if (c.Formato == kGif) {
+    s = DecodificarGif(datos, error);
   } else {
     SDL_RWops* rw = SDL_RWFromConstMem(datos.data(), static_cast<int>(datos.size()));
     if (!rw) {
@@ -374,7 +547,6 @@ SDL_Surface* Decodificar(std::string_view datos, unsigned formatos, std::string*
       return nullptr;
     }
     if (c.Formato == kBmp) s = SDL_LoadBMP_RW(rw, 0);
-    else if (c.Formato == kGif) s = IMG_LoadGIF_RW(rw);
     else s = IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     if (!s) {

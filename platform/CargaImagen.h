@@ -10,6 +10,8 @@
 //    early is an error, never a retry;
 //  - the structure around the pixels (PNG chunks, the BMP pixel area, GIF
 //    blocks, JPEG segments) must lie inside the data.
+// PNG is decoded by libpng, GIF by the reader's own decoder (the first
+// picture of the file), BMP by SDL and JPEG by SDL_image.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,6 +84,60 @@ inline std::string GifEnorme() {
   std::string d = "GIF89a";
   d += std::string{'\xff', '\xff', '\xff', '\xff', 0, 0, 0};
   d += std::string{0x2C, 0, 0, 0, 0, '\xff', '\xff', '\xff', '\xff', 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+  return d;
+}
+
+// A GIF of at most four colours whose codes all stay 3 bits wide (a clear
+// code before every two pixels): `indices` are in storage order (for an
+// interlaced picture, the rows of each pass in turn). `transparente` >= 0
+// adds a graphic control block naming that colour.
+inline std::string GifSencillo(int ancho, int alto, const std::vector<uint32_t>& colores,
+                               const std::vector<uint8_t>& indices, bool entrelazado, int transparente = -1) {
+  std::string d = "GIF89a";
+  auto palabra = [&](int v) {
+    d.push_back(static_cast<char>(v & 0xFF));
+    d.push_back(static_cast<char>(v >> 8));
+  };
+  palabra(ancho);
+  palabra(alto);
+  d += std::string{static_cast<char>(0x81), 0, 0};  // a global table of four colours
+  for (size_t i = 0; i < 4; ++i) {
+    const uint32_t c = i < colores.size() ? colores[i] : 0;
+    d += std::string{static_cast<char>(c >> 16), static_cast<char>(c >> 8), static_cast<char>(c)};
+  }
+  if (transparente >= 0) d += std::string{0x21, static_cast<char>(0xF9), 4, 1, 0, 0, static_cast<char>(transparente), 0};
+  d.push_back(0x2C);
+  palabra(0);
+  palabra(0);
+  palabra(ancho);
+  palabra(alto);
+  d.push_back(entrelazado ? 0x40 : 0);
+  d.push_back(2);
+  std::string codigos;
+  uint32_t acumulado = 0;
+  int bits = 0;
+  auto poner = [&](unsigned c) {
+    acumulado |= c << bits;
+    bits += 3;
+    while (bits >= 8) {
+      codigos.push_back(static_cast<char>(acumulado & 0xFF));
+      acumulado >>= 8;
+      bits -= 8;
+    }
+  };
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (i % 2 == 0) poner(4);
+    poner(indices[i]);
+  }
+  poner(5);
+  if (bits > 0) codigos.push_back(static_cast<char>(acumulado & 0xFF));
+  for (size_t i = 0; i < codigos.size(); i += 255) {
+    const size_t n = std::min<size_t>(255, codigos.size() - i);
+    d.push_back(static_cast<char>(n));
+    d.append(codigos, i, n);
+  }
+  d.push_back(0);
+  d.push_back(0x3B);
   return d;
 }
 

@@ -393,6 +393,54 @@ TEST(BmpDecodificado, DaLosPixelesEscritos) {
   EXPECT_NE(error.find("cut"), std::string::npos) << error;
 }
 
+// GIFs: the colours of the palette, the transparent colour, interlaced rows,
+// and the content pack's own flags (LZW with growing codes and clears).
+TEST(GifDecodificado, DaLosPixelesEscritos) {
+  const std::vector<uint32_t> colores = {0x102030, 0xFF0000, 0x00FF00, 0x0000FF};
+  struct TCaso {
+    const char* Caso;
+    std::string Bytes;
+    TFilas Esperado;
+  };
+  const TCaso casos[] = {
+      {"plain", hostiles::GifSencillo(3, 2, colores, {0, 1, 2, 3, 2, 1}, false),
+       {{0xFF102030, 0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000}}},
+      {"a transparent colour", hostiles::GifSencillo(2, 1, colores, {1, 3}, false, 3), {{0xFFFF0000, 0x00000000}}},
+      // Rows stored 0, 2, 1, 3.
+      {"interlaced", hostiles::GifSencillo(1, 4, colores, {0, 2, 1, 3}, true),
+       {{0xFF102030}, {0xFFFF0000}, {0xFF00FF00}, {0xFF0000FF}}},
+  };
+  for (const auto& c : casos) {
+    std::string error;
+    SDL_Surface* s = imagen::Decodificar(c.Bytes, imagen::kGif, &error);
+    ASSERT_NE(s, nullptr) << c.Caso << ": " << error;
+    EXPECT_EQ(Pixeles(s), c.Esperado) << c.Caso;
+    SDL_FreeSurface(s);
+  }
+
+  // Data that ends before the last pixel, and a code the table does not hold yet.
+  const std::string corto = hostiles::GifSencillo(3, 2, colores, {0, 1, 2, 3}, false);  // 4 of 6 pixels
+  std::string error;
+  EXPECT_EQ(imagen::Decodificar(corto, imagen::kGif, &error), nullptr);
+  EXPECT_NE(error.find("damaged or cut"), std::string::npos) << error;
+  std::string adelantado = hostiles::GifSencillo(2, 1, colores, {0, 7}, false);  // code 7 before it exists
+  EXPECT_EQ(imagen::Decodificar(adelantado, imagen::kGif, &error), nullptr);
+  EXPECT_NE(error.find("damaged or cut"), std::string::npos) << error;
+
+  // Every flag of the content pack: 32 x 20 and opaque.
+  int banderas = 0;
+  for (const auto& e : fs::directory_iterator(std::string(CARPETA_JUEGO) + "/Paises")) {
+    SDL_Surface* s = imagen::Decodificar(fases::Leer(e.path().string()), imagen::kGif, &error);
+    ASSERT_NE(s, nullptr) << e.path() << ": " << error;
+    EXPECT_EQ(s->w, 32);
+    EXPECT_EQ(s->h, 20);
+    EXPECT_EQ(imagen::Fila(s, 10)[16] >> 24, 0xFFu);
+    SDL_FreeSurface(s);
+    ++banderas;
+  }
+  EXPECT_GT(banderas, 0);
+}
+
 // A PNG whose zlib stream ends early passes the structure check and fails in
 // the decoder, which never reads past the data.
 TEST(PngDecodificado, DatosComprimidosCortadosFallanConMotivo) {
