@@ -1,6 +1,7 @@
 #include "platform/Imagenes.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/CargaImagen.h"
 #include "platform/Conversion.h"
@@ -88,26 +89,31 @@ TImagen::~TImagen() {
 int TImagen::Width() const { return (FSuperficie || !FPng.empty()) ? FAncho : 0; }
 int TImagen::Height() const { return (FSuperficie || !FPng.empty()) ? FAlto : 0; }
 
-int TImagen::Columnas() const {
-  if (Width() <= 0) return 0;
-  int paso = AnchoPatron() + SkipWidth;
+// Frame sizes and gaps come from image lists and stage files: sums and
+// products are taken in 64 bits (a frame lying beyond the picture draws
+// nothing, as any frame past its edge does).
+namespace {
+int Cuantos(int lado, int patron, int salto) {
+  if (lado <= 0) return 0;
+  const int64_t paso = static_cast<int64_t>(patron) + salto;
   if (paso < 1) return 1;
-  return std::max(1, (Width() + SkipWidth) / paso);
+  return static_cast<int>(std::clamp<int64_t>((static_cast<int64_t>(lado) + salto) / paso, 1, lado));
 }
+int Desde(int indice, int patron, int salto) {
+  return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(indice) * (static_cast<int64_t>(patron) + salto),
+                                            std::numeric_limits<int>::max()));
+}
+}  // namespace
 
-int TImagen::Filas() const {
-  if (Height() <= 0) return 0;
-  int paso = AltoPatron() + SkipHeight;
-  if (paso < 1) return 1;
-  return std::max(1, (Height() + SkipHeight) / paso);
-}
+int TImagen::Columnas() const { return Cuantos(Width(), AnchoPatron(), SkipWidth); }
+int TImagen::Filas() const { return Cuantos(Height(), AltoPatron(), SkipHeight); }
 
 SDL_Rect TImagen::RectPatron(int frame) const {
   int n = PatternCount();
   if (n <= 0) return SDL_Rect{0, 0, 0, 0};
   frame = std::clamp(frame, 0, n - 1);
   int c = Columnas();
-  return SDL_Rect{(frame % c) * (AnchoPatron() + SkipWidth), (frame / c) * (AltoPatron() + SkipHeight),
+  return SDL_Rect{Desde(frame % c, AnchoPatron(), SkipWidth), Desde(frame / c, AltoPatron(), SkipHeight),
                   AnchoPatron(), AltoPatron()};
 }
 

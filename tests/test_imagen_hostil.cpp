@@ -180,6 +180,32 @@ TEST(ImagenHostilJuego, UnaImagenHostilEnLaListaDeEnemigosDaElEstado5) {
   EXPECT_TRUE(dicho) << testing::PrintToString(mapa.Avisos);
 }
 
+// Frame sizes and gaps near the integer limit (an image list may declare
+// them): frames are counted and placed without overflow.
+TEST(ImagenHostilJuego, MarcosYSaltosEnormesNoDesbordan) {
+  struct TCaso {
+    int Ancho, Alto, Salto;
+    int Columnas;
+  };
+  const TCaso casos[] = {
+      {1, 1, 2147483600, 1},
+      {2147483647, 2147483647, 2147483647, 1},
+      {1, 1, 0, 16},
+      {4, 4, 4, 2},
+  };
+  for (const auto& c : casos) {
+    TImagen img("marcos", fases::Lienzo(16, 8, 0x00FF00));
+    img.PatternWidth = c.Ancho;
+    img.PatternHeight = c.Alto;
+    img.SkipWidth = c.Salto;
+    img.SkipHeight = c.Salto;
+    EXPECT_EQ(img.Columnas(), c.Columnas) << c.Ancho << " + " << c.Salto;
+    const SDL_Rect r = img.RectPatron(img.PatternCount() - 1);
+    EXPECT_GE(r.x, 0);
+    EXPECT_GE(r.y, 0);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Formats by name and by signature
 
