@@ -14,6 +14,7 @@ PAQUETES=(
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libsodium-dev postgresql chromium chromium-driver
   libx11-dev xvfb openbox xdotool
   iproute2
+  libpng-dev
 )
 
 faltan=()

@@ -76,7 +76,7 @@ bool TF_Principal::FormCreate() {
   Aleatorio.Sembrar(Entorno.Semilla.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter()) ^
                                              (static_cast<uint64_t>(time(nullptr)) << 20)));
   FMensaje = std::make_unique<TF_Mensaje>(*this);
-  Configuracion = std::make_unique<TIniFile>(Rutas.Resolver(kFicheroConfiguracion));
+  Configuracion = std::make_unique<TIniFile>(Rutas.Resolver(kFicheroConfiguracion), 0600, true);
   Rutas.BorrarArbol("Mapas\\_UNZIP", "Mapas");
 
   ListarPaises();
