@@ -16,6 +16,6 @@ grep -qx 'baja/baja.h:3: layer baja includes "alta/alta.h" (it uses only: nothin
   || fallo "the include from baja up to alta is not reported"
 grep -qx 'library of layer baja uses Pintar(int), defined in layer alta (it uses only: nothing)' <<<"$salida" \
   || fallo "the call from baja up to alta is not reported"
-! grep -q 'layer alta' <<<"$salida" || fallo "alta's use of baja is reported"
+! grep -qE '^alta/|^library of layer alta ' <<<"$salida" || fallo "alta's use of baja is reported"
 [ "$(wc -l <<<"$salida")" -eq 2 ] || fallo "more than the two faults are reported"
 echo "ok"
