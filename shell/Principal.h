@@ -120,6 +120,8 @@ public:
 
   // ---- Frame loop (Principal_Bucle.cpp)
   void DXTimerTimer(uint32_t lagCount);
+  void TimerPausaTimer();
+  void AlternarPausa();
   bool TickArranque();
   bool TickVolverMenu();
   bool TickEmpezar();
@@ -253,6 +255,9 @@ public:
   TDXInput DXInput;
   TDXImageList DXImageListPreviews;
   TDXTimer DXTimer;
+  // Runs only while the game is paused: it listens for the controller's pause
+  // button, which the stopped game timer cannot hear.
+  TDXTimer TimerPausa;
   TDXPowerFont DXPFonts;
   TDXPowerFont DXPFontsG;
   TDXPowerFont DXPFNumerosGrandes;

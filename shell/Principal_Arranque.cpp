@@ -20,7 +20,8 @@ TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
       DXDraw(Entorno.ModoSuperficie, &app.Fuentes()),
       DXSpriteEngine(DXDraw),
       DXInput(app.Teclado(), app.Mandos()),
-      DXTimer(app) {
+      DXTimer(app),
+      TimerPausa(app) {
   PintarFondo = false;
   KeyPreview = true;
   ClientWidth = 640;
@@ -30,6 +31,8 @@ TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
   DXTimer.Interval = 30;
   DXTimer.SetEnabled(false);
   DXTimer.OnTimer = [this](uint32_t lag) { DXTimerTimer(lag); };
+  TimerPausa.Interval = 30;
+  TimerPausa.OnTimer = [this](uint32_t) { TimerPausaTimer(); };
   DXInput.TecladoActivo = true;
   DXInput.MandoActivo = true;
   DXInput.IdMando = 0;
@@ -177,6 +180,7 @@ void TF_Principal::FormClose() {
   if (Cerrando || FDesmontado) return;
   Cerrando = true;
   DXTimer.SetEnabled(false);
+  TimerPausa.SetEnabled(false);
   // An online game is left without going back to the menu: what is still
   // batched goes out, then the goodbye.
   if (Online && Online->Activo()) {

@@ -201,6 +201,9 @@ bool TF_Principal::AplicarPantalla(bool pantallaCompleta) {
   DXSpriteEngine.Width = DXDraw.Width();
   DXSpriteEngine.Height = DXDraw.Height();
   e_chat->Left = (DXDraw.Width() - 640) / 2;
-  DXTimer.SetEnabled(true);
+  // A paused game stays paused (its clock is still stopped); the new
+  // screen shows its last frame with the caption again.
+  if (Pausado) DibujarFotograma(0);
+  else DXTimer.SetEnabled(true);
   return true;
 }
