@@ -10,10 +10,12 @@
 #include "shell/Principal.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
+#include "web/ServiciosWeb.h"
 
 namespace {
 
 constexpr int kPasoMaximo = 200;  // a long stall moves the game by this much only
+constexpr int kRepublicar = 300000;  // ms between refreshes of a listed game
 
 }  // namespace
 
@@ -49,8 +51,16 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   } else {
     TiempoSinJugadores = 0;
   }
-  // (The online tail - batches, web re-publishing, the MASTER hand-over -
-  // runs here once there are online games.)
+  // (The online tail - batches and the MASTER hand-over - runs here once
+  // there are online games.)
+  if (JuegoOnline && Servidor) {
+    // A listed game is refreshed every five minutes, or the list drops it.
+    TiempoRepublicar += paso;
+    if (TiempoRepublicar > kRepublicar) {
+      TiempoRepublicar = 0;
+      RepublicarPartida();
+    }
+  }
 }
 
 bool TF_Principal::TickArranque() {
@@ -139,7 +149,8 @@ bool TF_Principal::TickEmpezar() {
 }
 
 bool TF_Principal::TickJuego(int paso) {
-  // (A pending web reply is handled here once there are web requests.)
+  // A record reply that has arrived: its messages, and the score it corrects.
+  if (Web) Web->ProcesarRespuestaRecord();
   JuntarJugadores(paso);
   if (Mapa) Mapa->DispararEventos(paso, Juego());
   if (Mapa) Mapa->ReglaMusica(DXSpriteEngine.ProfundidadCamara, Juego());
