@@ -38,6 +38,10 @@ class TF_Espera;
 class TF_ElegirMapa;
 class TServiciosOpciones;
 class TVRXSonido;
+class TVRXOnline;
+namespace red {
+class ITransporte;
+}
 class IMezclador;
 class IJuego;
 class TJugador;
@@ -91,6 +95,8 @@ struct TEntornoJuego {
   std::optional<bool> PanoramicoDisponible;          // else asked to the display
   // The mixer the sound manager plays through; empty = SDL's.
   std::function<std::unique_ptr<IMezclador>()> CrearMezclador;
+  // The sockets of the network engine; empty = SDL_net's.
+  std::function<std::shared_ptr<red::ITransporte>()> CrearTransporte;
   // The web request the web services run on their worker threads; empty =
   // libcurl's.
   std::function<std::shared_ptr<web::IPeticionWeb>()> CrearPeticionWeb;
@@ -163,6 +169,8 @@ public:
   void QuitarJugador(int numero, const std::string& motivo);
   void AnadirLineaChat(const std::string& nombre, const std::string& texto);
   IJuego& Juego();
+  // The peer that plays player `numero` (1..8); -1 when the slot is empty.
+  int DuenoJugador(int numero) const;
   // A checksum of the game state: the players, the enemies, the stage clock
   // and the events. A replay compares it.
   uint64_t HuellaEstado() const;
@@ -279,6 +287,7 @@ public:
   std::unique_ptr<TIniFile> Configuracion;
   std::unique_ptr<TVRXSonido> Sonido;
   std::unique_ptr<TVRXSkin> SkinMenu;
+  std::unique_ptr<TVRXOnline> Online;   // the network engine
   TTablaMensajes Mensajes;
   // The web services (publishing, the game list, records, the password
   // change); none before start-up and after the tear-down.

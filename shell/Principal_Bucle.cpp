@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "actors/Jugador.h"
+#include "online/VRXOnline.h"
 #include "platform/Conversion.h"
 #include "platform/Texto.h"
 #include "shell/ElegirMapa.h"
@@ -23,7 +24,7 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   const int paso = static_cast<int>(std::min<uint32_t>(lagCount, kPasoMaximo));
   if (Sonido) Sonido->Actualizar();
   if (JuegoOnline && TiempoOnline < 5000) TiempoOnline += paso;
-  // (The network engine's receive pass runs here once there are online games.)
+  if (JuegoOnline && Online) Online->Procesar(paso);
 
   EstadosPrevios = DXInput.States;
   DXInput.Update();
@@ -51,8 +52,9 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   } else {
     TiempoSinJugadores = 0;
   }
-  // (The online tail - batches and the MASTER hand-over - runs here once
-  // there are online games.)
+  // The online tail: this tick's batch goes out. (The MASTER hand-over
+  // comes with the session logic.)
+  if (JuegoOnline && Online) Online->EnviarLotes(paso);
   if (JuegoOnline && Servidor) {
     // A listed game is refreshed every five minutes, or the list drops it.
     TiempoRepublicar += paso;
