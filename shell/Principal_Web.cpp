@@ -2,6 +2,7 @@
 // the options window's online actions, the pages opened in a browser, and the
 // hosted game's republishing.
 #include "actors/Jugador.h"
+#include "online/VRXOnline.h"
 #include "platform/Navegador.h"
 #include "shell/Opciones.h"
 #include "shell/Principal.h"
@@ -89,11 +90,17 @@ private:
   TF_Principal& P;
 };
 
-// The options window's online actions. The UDP mode belongs to the session
-// engine: without a session the box stays disabled.
+// The options window's online actions: the registration page and the
+// password change go to the web services, the UDP mode to the network
+// engine, which only the server of an open session may change.
 class TServiciosOpcionesWeb final : public TServiciosOpciones {
 public:
   explicit TServiciosOpcionesWeb(TF_Principal& p) : P(p) {}
+  bool SesionServidor() const override { return P.Online && P.Online->Activo() && P.Online->Servidor(); }
+  bool ModoUDP() const override { return P.Online && P.Online->FModoUDP; }
+  void ActivarUDP(bool activo) override {
+    if (SesionServidor()) P.Online->ActivarUDP(activo);
+  }
   void AbrirRegistro() override {
     if (P.Web) P.Web->AbrirRegistro();
   }
