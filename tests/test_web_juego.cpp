@@ -6,6 +6,8 @@
 #include "actors/Jugador.h"
 #include "platform/Md5.h"
 #include "shell/Mensaje.h"
+#include "shell/ServiciosOpciones.h"
+#include "skin/VRXSkin.h"
 #include "tests/Ayudas.h"
 #include "tests/WebPrueba.h"
 #include "web/ServiciosWeb.h"
@@ -19,6 +21,7 @@ protected:
   void Arrancar(const std::string& configuracion = "") {
     j = std::make_unique<JuegoPrueba>(configuracion);
     j->Entorno.CrearPeticionWeb = [this] { return Peticion; };
+    std::filesystem::create_directories(j->Carpeta / "Mapas");
     CopiarDelPaquete(j->Carpeta.Ruta(), {"Mapas/PraderaVerde", "Enemigos"});
     ASSERT_TRUE(j->Arrancar());
     j->HastaElMenu();
@@ -59,7 +62,7 @@ TEST_F(WebJuego, ElServidorPorDefectoEsElLobbyDeEstaMaquina) {
 TEST_F(WebJuego, RecordsEnElMenuAbreLaPaginaDeJugadores) {
   Arrancar("[Conexiones]\r\nURL=http://lobby.example/juego\r\n");
   TF_Principal& p = P();
-  PulsarTecla(vk::Escape);  // ends the title's intro
+  p.SkinMenu->SaltarIntro();
   for (int i = 0; i < 3; ++i) j->Avanzar(15);
   ASSERT_TRUE(p.SkinMenu->MenuVisible());
   p.ItemMenu = 3;

@@ -90,6 +90,7 @@ TEST(WebLobby, DeLaCuentaAlRecordContraUnLobbyDeVerdad) {
   // The game, with the lobby as its web server and the real web client.
   JuegoPrueba j("[Conexiones]\r\nURL=" + lobby.Base() + "\r\n");
   j.Entorno.CrearPeticionWeb = [] { return std::shared_ptr<web::IPeticionWeb>(web::CrearPeticionCurl()); };
+  std::filesystem::create_directories(j.Carpeta / "Mapas");
   CopiarDelPaquete(j.Carpeta.Ruta(), {"Mapas/PraderaVerde", "Enemigos"});
   EscribirFichero(j.Carpeta / "Jugadores/ANA.ini", "[Perfil]\r\nNombre=ANA\r\nPais=es\r\n");
   ASSERT_TRUE(j.Arrancar());

@@ -63,7 +63,7 @@ TEST(WebRespuestas, SoloSeOfrecenDireccionesWeb) {
       {"[/usr/bin/xterm]", ""},
       {"[javascript:alert(1)]", ""},
       {"[http://juego.example/un hueco]", ""},
-      {"[http://juego.example/\x01]", ""},
+      {"[http://juego\x01.example/]", ""},
       {"] antes [http://a.example/", ""},
       {"sin corchetes", ""},
   };
