@@ -11,7 +11,9 @@
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
 #include "sound/Mezclador.h"
+#include "shell/ServiciosOpciones.h"
 #include "sound/VRXSonido.h"
+#include "web/ServiciosWeb.h"
 
 TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
     : TForma(app, "F_Principal"),
@@ -104,6 +106,7 @@ bool TF_Principal::FormCreate() {
                                         Configuracion->ReadBool("Volumen", "MusicaOn", true), Aleatorio,
                                         Entorno.CrearMezclador ? Entorno.CrearMezclador() : nullptr);
   CargarConfiguracion();
+  CrearServiciosWeb();
   Sonido->CargarListaMusicas(Rutas.Resolver("Musica\\Musicas.ini"));
   Sonido->CargarListaSonidos(Rutas.Resolver("Sonidos\\Sonidos.ini"));
   FaseActual.clear();
@@ -189,6 +192,10 @@ void TF_Principal::FormClose() {
   }
   JuegoOnline = false;
   DXTimer.SetEnabled(false);
+  // Requests still running get a moment to finish (a removal of the hosted
+  // game should still arrive), then the web workers end.
+  Web.reset();
+  if (ServiciosOpciones == FServiciosOpciones.get()) ServiciosOpciones = nullptr;
   App.ProcesarPendientes();
   Idiomas.clear();
   Paises.clear();

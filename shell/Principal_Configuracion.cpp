@@ -12,9 +12,10 @@
 
 namespace {
 
-// The game's web server. An https address; a player's own settings may name
-// another server (even a plain http one) in [Conexiones] URL.
-constexpr const char* kURLWebDefecto = "https://frelkin-zorurazer.example/";
+// The game's web server: a lobby on this machine (./run-lobby), so a game and
+// a lobby work together with no set-up. A player's own settings name another
+// one (an https address on the Internet) in [Conexiones] URL.
+constexpr const char* kURLWebDefecto = "http://127.0.0.1:8080/";
 
 // The hot-key actions, in the order the file keeps them.
 constexpr std::pair<const char*, int TF_Principal::TAcciones::*> kAccionesEnFichero[] = {
