@@ -40,7 +40,6 @@ const std::vector<TClaveTexto>& ClavesTextos() {
       {"PerfilNoRenombrado", "no se ha podido cambiar el nombre del perfil.@"},
       {"PerfilNoBorrado", "no se ha podido borrar el perfil.@"},
       {"BorrarPerfil", "\xBF borrar el perfil %d ?@"},
-      {"SinServiciosOnline", "los servicios online a\xFAn no est\xE1n en esta versi\xF3n.@"},
       {"SoloEstaSesion", "(s\xF3lo en esta sesi\xF3n)@"},
       {"Final1Texto", "Doce fases superadas, doce m\xE1s por delante.@"},
       {"Final2Gracias", "\xA1GRACIAS POR JUGAR!@"},

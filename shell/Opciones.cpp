@@ -707,10 +707,7 @@ void TF_Opciones::i_BanderaClick(int n) {
   FPrincipal.CerrarEspera();
 }
 
-void TF_Opciones::sb_RegistrarseClick() {
-  if (Servicios().Web()) Servicios().AbrirRegistro();
-  else Aviso(FPrincipal.Msg("SinServiciosOnline"));
-}
+void TF_Opciones::sb_RegistrarseClick() { Servicios().AbrirRegistro(); }
 
 void TF_Opciones::sb_CambiarClick() {
   const std::pair<TEdit*, const char*> obligatorios[] = {
@@ -725,10 +722,6 @@ void TF_Opciones::sb_CambiarClick() {
   if (e_Nueva->Text != e_Confirmar->Text) {
     Aviso(FPrincipal.Msg("m5"));
     Enfocar(e_Confirmar);
-    return;
-  }
-  if (!Servicios().Web()) {
-    Aviso(FPrincipal.Msg("SinServiciosOnline"));
     return;
   }
   // The new password is remembered on saving, when the box is ticked.

@@ -7,6 +7,7 @@
 //   Principal_Bucle.cpp         the tick and the screens
 //   Principal_Entrada.cpp       hot keys and typed keys
 //   Principal_Idioma.cpp        languages, countries and profiles
+//   Principal_Web.cpp           the web services, the pages and record replies
 //   Mensaje.cpp                 message window and wait note
 #pragma once
 
@@ -48,6 +49,11 @@ class TEnemigo;
 class TMonstruo;
 class TVRXSkin;
 class TJuegoPrincipal;
+namespace web {
+class IPeticionWeb;
+class IJuegoWeb;
+class TServiciosWeb;
+}  // namespace web
 
 // One row of a stage's results.
 struct TCadenaFin {
@@ -91,6 +97,11 @@ struct TEntornoJuego {
   std::function<std::unique_ptr<IMezclador>()> CrearMezclador;
   // The sockets of the network engine; empty = SDL_net's.
   std::function<std::shared_ptr<red::ITransporte>()> CrearTransporte;
+  // The web request the web services run on their worker threads; empty =
+  // libcurl's.
+  std::function<std::shared_ptr<web::IPeticionWeb>()> CrearPeticionWeb;
+  // Opens a web address in the system's browser; empty = xdg-open.
+  std::function<void(const std::string&)> AbrirDireccion;
 };
 
 class TF_Principal : public TForma {
@@ -120,6 +131,8 @@ public:
 
   // ---- Frame loop (Principal_Bucle.cpp)
   void DXTimerTimer(uint32_t lagCount);
+  void TimerPausaTimer();
+  void AlternarPausa();
   bool TickArranque();
   bool TickVolverMenu();
   bool TickEmpezar();
@@ -220,6 +233,22 @@ public:
   std::string RutaIdioma(const std::string& nombre) const;   // file-system path
   std::string IdiomaSeleccionado() const;
 
+  // ---- Web services (Principal_Web.cpp)
+  // Creates the web services (after the settings are read).
+  void CrearServiciosWeb();
+  // Opens a page in the browser window: its address, optionally form data
+  // posted to it and its close button disabled. Pages open in the system's
+  // browser (http and https addresses only), which takes no form data.
+  void AbrirPaginaWeb(const std::string& direccion, const std::string& datosFormulario = "",
+                      bool sinCerrar = false);
+  // Opens an http or https address with the system's handler (the browser).
+  void AbrirEnNavegador(const std::string& direccion);
+  // The menu's RECORDS entry: the players' page of the web server.
+  void AbrirRecords();
+  // Publishes the hosted game on the web again (a refresh) when it is listed
+  // and this computer is the server.
+  void RepublicarPartida();
+
   // ---- Message window and wait note (Mensaje.cpp)
   int MostrarMensaje(const std::string& texto, const std::string& texto1, const std::string& texto2,
                      const std::string& texto3);
@@ -253,6 +282,9 @@ public:
   TDXInput DXInput;
   TDXImageList DXImageListPreviews;
   TDXTimer DXTimer;
+  // Runs only while the game is paused: it listens for the controller's pause
+  // button, which the stopped game timer cannot hear.
+  TDXTimer TimerPausa;
   TDXPowerFont DXPFonts;
   TDXPowerFont DXPFontsG;
   TDXPowerFont DXPFNumerosGrandes;
@@ -262,6 +294,9 @@ public:
   std::unique_ptr<TVRXSkin> SkinMenu;
   std::unique_ptr<TVRXOnline> Online;   // the network engine
   TTablaMensajes Mensajes;
+  // The web services (publishing, the game list, records, the password
+  // change); none before start-up and after the tear-down.
+  std::unique_ptr<web::TServiciosWeb> Web;
 
   // Window-life flags
   bool Cerrando = false;
@@ -360,6 +395,10 @@ public:
   int TiempoSinJugadores = 0;
   int TiempoMaster = 0, TiempoRepublicar = 0, TiempoOnline = 0;
   bool PartidaPublicada = false;
+  // The session's server as the web list names it (the hosted game's public
+  // address once published) and its port.
+  std::string IPServidor;
+  int PuertoServidor = 6500;
   TEstados EstadosPrevios;
   uint32_t InicioPausa = 0;
   bool JuegoOnline = false;            // an online game is active
@@ -390,6 +429,10 @@ public:
 
 private:
   std::unique_ptr<IJuego> FJuego;
+  // What the web services reach of the game, and the options window's
+  // online services; both outlive Web.
+  std::unique_ptr<web::IJuegoWeb> FJuegoWeb;
+  std::unique_ptr<TServiciosOpciones> FServiciosOpciones;
   int FCodigoSalida = 0;
   std::unique_ptr<TF_Mensaje> FMensaje;
   std::unique_ptr<TF_Espera> FEspera;

@@ -11,7 +11,9 @@
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
 #include "sound/Mezclador.h"
+#include "shell/ServiciosOpciones.h"
 #include "sound/VRXSonido.h"
+#include "web/ServiciosWeb.h"
 
 TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
     : TForma(app, "F_Principal"),
@@ -20,7 +22,8 @@ TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
       DXDraw(Entorno.ModoSuperficie, &app.Fuentes()),
       DXSpriteEngine(DXDraw),
       DXInput(app.Teclado(), app.Mandos()),
-      DXTimer(app) {
+      DXTimer(app),
+      TimerPausa(app) {
   PintarFondo = false;
   KeyPreview = true;
   ClientWidth = 640;
@@ -30,6 +33,8 @@ TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
   DXTimer.Interval = 30;
   DXTimer.SetEnabled(false);
   DXTimer.OnTimer = [this](uint32_t lag) { DXTimerTimer(lag); };
+  TimerPausa.Interval = 30;
+  TimerPausa.OnTimer = [this](uint32_t) { TimerPausaTimer(); };
   DXInput.TecladoActivo = true;
   DXInput.MandoActivo = true;
   DXInput.IdMando = 0;
@@ -101,6 +106,7 @@ bool TF_Principal::FormCreate() {
                                         Configuracion->ReadBool("Volumen", "MusicaOn", true), Aleatorio,
                                         Entorno.CrearMezclador ? Entorno.CrearMezclador() : nullptr);
   CargarConfiguracion();
+  CrearServiciosWeb();
   Sonido->CargarListaMusicas(Rutas.Resolver("Musica\\Musicas.ini"));
   Sonido->CargarListaSonidos(Rutas.Resolver("Sonidos\\Sonidos.ini"));
   FaseActual.clear();
@@ -177,6 +183,7 @@ void TF_Principal::FormClose() {
   if (Cerrando || FDesmontado) return;
   Cerrando = true;
   DXTimer.SetEnabled(false);
+  TimerPausa.SetEnabled(false);
   // An online game is left without going back to the menu: what is still
   // batched goes out, then the goodbye.
   if (Online && Online->Activo()) {
@@ -185,6 +192,10 @@ void TF_Principal::FormClose() {
   }
   JuegoOnline = false;
   DXTimer.SetEnabled(false);
+  // Requests still running get a moment to finish (a removal of the hosted
+  // game should still arrive), then the web workers end.
+  Web.reset();
+  if (ServiciosOpciones == FServiciosOpciones.get()) ServiciosOpciones = nullptr;
   App.ProcesarPendientes();
   Idiomas.clear();
   Paises.clear();

@@ -11,10 +11,12 @@
 #include "shell/Principal.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
+#include "web/ServiciosWeb.h"
 
 namespace {
 
 constexpr int kPasoMaximo = 200;  // a long stall moves the game by this much only
+constexpr int kRepublicar = 300000;  // ms between refreshes of a listed game
 
 }  // namespace
 
@@ -50,9 +52,17 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   } else {
     TiempoSinJugadores = 0;
   }
-  // The online tail: this tick's batch goes out. (Web re-publishing and the
-  // MASTER hand-over come with the session logic.)
+  // The online tail: this tick's batch goes out. (The MASTER hand-over
+  // comes with the session logic.)
   if (JuegoOnline && Online) Online->EnviarLotes(paso);
+  if (JuegoOnline && Servidor) {
+    // A listed game is refreshed every five minutes, or the list drops it.
+    TiempoRepublicar += paso;
+    if (TiempoRepublicar > kRepublicar) {
+      TiempoRepublicar = 0;
+      RepublicarPartida();
+    }
+  }
 }
 
 bool TF_Principal::TickArranque() {
@@ -141,7 +151,8 @@ bool TF_Principal::TickEmpezar() {
 }
 
 bool TF_Principal::TickJuego(int paso) {
-  // (A pending web reply is handled here once there are web requests.)
+  // A record reply that has arrived: its messages, and the score it corrects.
+  if (Web) Web->ProcesarRespuestaRecord();
   JuntarJugadores(paso);
   if (Mapa) Mapa->DispararEventos(paso, Juego());
   if (Mapa) Mapa->ReglaMusica(DXSpriteEngine.ProfundidadCamara, Juego());

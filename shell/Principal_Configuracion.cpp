@@ -12,9 +12,10 @@
 
 namespace {
 
-// The game's web server. An https address; a player's own settings may name
-// another server (even a plain http one) in [Conexiones] URL.
-constexpr const char* kURLWebDefecto = "https://frelkin-zorurazer.example/";
+// The game's web server: a lobby on this machine (./run-lobby), so a game and
+// a lobby work together with no set-up. A player's own settings name another
+// one (an https address on the Internet) in [Conexiones] URL.
+constexpr const char* kURLWebDefecto = "http://127.0.0.1:8080/";
 
 // The hot-key actions, in the order the file keeps them.
 constexpr std::pair<const char*, int TF_Principal::TAcciones::*> kAccionesEnFichero[] = {
@@ -201,6 +202,9 @@ bool TF_Principal::AplicarPantalla(bool pantallaCompleta) {
   DXSpriteEngine.Width = DXDraw.Width();
   DXSpriteEngine.Height = DXDraw.Height();
   e_chat->Left = (DXDraw.Width() - 640) / 2;
-  DXTimer.SetEnabled(true);
+  // A paused game stays paused (its clock is still stopped); the new
+  // screen shows its last frame with the caption again.
+  if (Pausado) DibujarFotograma(0);
+  else DXTimer.SetEnabled(true);
   return true;
 }

@@ -34,24 +34,7 @@ void TF_Principal::FormKeyDown(int key, uint16_t shift) {
   if (key == Teclas.Captura && !e_chat->Visible) CapturarPantalla();
   // The pause stops the timer: nothing moves or draws, and the stage clock
   // resumes where it stopped. Its caption goes over the last frame at once.
-  if (key == Teclas.Pause && Pantalla == pnJuego && !JuegoOnline && !e_chat->Visible) {
-    uint32_t ahora = App.Reloj().Ahora();
-    if (DXTimer.Enabled()) {
-      DXTimer.SetEnabled(false);
-      InicioPausa = ahora;
-      Pausado = true;
-      if (Sonido) {
-        Sonido->PausarMusica();
-        Sonido->ReproducirSonido("Pause", 0);
-      }
-      DibujarPausa(true);
-    } else {
-      InicioTiempo += ahora - InicioPausa;
-      Pausado = false;
-      if (Sonido) Sonido->ReanudarMusica();
-      DXTimer.SetEnabled(true);
-    }
-  }
+  if (key == Teclas.Pause && Pantalla == pnJuego && !JuegoOnline && !e_chat->Visible) AlternarPausa();
   // (The chat line for writing, and scrolling it, join here with the chat overlay.)
   if (key == Teclas.JugadorSiguiente && !e_chat->Visible) CambiarJugadorEnfocado(true);
   if (key == Teclas.JugadorAnterior && !e_chat->Visible) CambiarJugadorEnfocado(false);
@@ -65,6 +48,40 @@ void TF_Principal::FormKeyDown(int key, uint16_t shift) {
       VerChat = true;
     }
   }
+}
+
+// The pause stops the game timer: nothing moves or draws, and the stage clock
+// resumes where it stopped. Its caption goes over the last frame at once.
+void TF_Principal::AlternarPausa() {
+  const uint32_t ahora = App.Reloj().Ahora();
+  if (!Pausado) {
+    DXTimer.SetEnabled(false);
+    InicioPausa = ahora;
+    Pausado = true;
+    if (Sonido) {
+      Sonido->PausarMusica();
+      Sonido->ReproducirSonido("Pause", 0);
+    }
+    DibujarPausa(true);
+    EstadosPrevios = DXInput.States;
+    TimerPausa.SetEnabled(true);
+  } else {
+    TimerPausa.SetEnabled(false);
+    InicioTiempo += ahora - InicioPausa;
+    Pausado = false;
+    if (Sonido) Sonido->ReanudarMusica();
+    DXTimer.SetEnabled(true);
+  }
+}
+
+// While paused only the controller's pause button is read, so a player on a
+// controller can go on too.
+void TF_Principal::TimerPausaTimer() {
+  if (!Pausado || Botones.Pause == 0) return;
+  const TEstadoEntrada e = EstadoBoton(Botones.Pause);
+  EstadosPrevios = DXInput.States;
+  DXInput.Update();
+  if (DXInput.EstadosMando[e] && !EstadosPrevios[e]) AlternarPausa();
 }
 
 void TF_Principal::FormKeyPress(char key) {

@@ -207,6 +207,8 @@ void TF_Principal::CargarFase(const std::string& pedido) {
   if (FaseActual.empty())
     for (TJugador* j : ListaJugadores)
       if (j->FLocal) j->FConMapa = false;
+  // The web list shows the hosted game's stage.
+  RepublicarPartida();
   Resultados.fill(TCadenaFin());
   CerrarEspera();
 }

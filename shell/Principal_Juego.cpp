@@ -12,6 +12,7 @@
 #include "shell/Principal.h"
 #include "sound/Nombres.h"
 #include "sound/VRXSonido.h"
+#include "web/ServiciosWeb.h"
 
 // The adapter: every call goes to the main window's shared state.
 class TJuegoPrincipal final : public IJuego {
@@ -115,8 +116,8 @@ public:
   }
   bool UsarPrediccion() override { return P.UsarPrediccion; }
   double DivisorPrediccion() override { return P.DivisorPrediccion; }
-  void SubirRecord(TJugador*, bool, bool) override {
-    // (Records go to the web server once the web requests exist.)
+  void SubirRecord(TJugador* jugador, bool medalla, bool ganador) override {
+    if (P.Web) P.Web->SubirRecord(jugador, medalla, ganador);
   }
 
   const std::string& Msg(std::string_view clave) override { return P.Msg(clave); }
@@ -204,6 +205,8 @@ void TF_Principal::JuntarJugadores(int paso) {
       for (TJugador* j : ListaJugadores) j->FEnfocado = j == nuevo;
     }
     PerfilPendiente[k].clear();
+    // The web list shows the hosted game's players.
+    RepublicarPartida();
   }
 }
 

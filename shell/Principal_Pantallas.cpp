@@ -63,8 +63,9 @@ bool TF_Principal::PantallaMenu(int paso) {
         DXTimer.SetEnabled(true);
         break;
       case 0: Pantalla = pnEmpezar; break;
+      case 3: AbrirRecords(); break;
       default:
-        // Joining, hosting and the web records come with online play.
+        // Joining and hosting come with online play.
         MostrarMensaje(Msg("SinOnline"), "", Msg("b1"), "");
         break;
     }

@@ -1,8 +1,7 @@
 // What the options window asks of online play and of the web services: the
 // UDP mode of a hosted session, the registration page and the password
-// change. The base class is what this build has: no session, no web services
-// (the window then tells the player so). Online play and the web services
-// derive from it and hang an instance on TF_Principal::ServiciosOpciones.
+// change. The base class does nothing (no session, no web server). The main
+// window hangs its own on TF_Principal::ServiciosOpciones (Principal_Web.cpp).
 #pragma once
 
 #include <string>
@@ -18,9 +17,6 @@ public:
   virtual bool ModoUDP() const { return false; }
   virtual void ActivarUDP(bool /*activo*/) {}
 
-  // Whether the web services exist in this build. Without them the two
-  // actions below are not called: the window shows its notice instead.
-  virtual bool Web() const { return false; }
   // Opens the account registration page (base address + "registro.php").
   virtual void AbrirRegistro() {}
   // Changes the online password of `nombre`. The window has already checked

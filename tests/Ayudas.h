@@ -18,6 +18,7 @@
 #include "shell/Programa.h"
 #include "sound/VRXSonido.h"
 #include "tests/MezcladorFalso.h"
+#include "web/PeticionWeb.h"
 
 namespace pruebas {
 
@@ -86,6 +87,12 @@ inline void PulsarTecla(int codigoVk) {
   SDL_PushEvent(&e);
 }
 
+// A web request with no network: every request fails at once.
+class PeticionSinRed : public web::IPeticionWeb {
+public:
+  std::string Obtener(const std::string&, int, const std::atomic<bool>&) override { return std::string(); }
+};
+
 // A whole game in this process: a program folder with the pack, a manual
 // clock, a null drawing surface (or a software one) and a fixed seed.
 class JuegoPrueba {
@@ -100,6 +107,9 @@ public:
     Entorno.MostrarSplash = false;
     Entorno.PanoramicoDisponible = panoramicoDisponible;
     Entorno.CrearMezclador = [this] { return Mezcla.Prestar(); };
+    // No test reaches a real web server or browser unless it says so.
+    Entorno.CrearPeticionWeb = [] { return std::make_shared<PeticionSinRed>(); };
+    Entorno.AbrirDireccion = [this](const std::string& d) { DireccionesAbiertas.push_back(d); };
   }
   ~JuegoPrueba() {
     if (Principal) Principal->FormClose();
@@ -151,6 +161,7 @@ public:
   std::unique_ptr<TAplicacion> App;
   std::unique_ptr<TF_Principal> Principal;
   int VentanasAbiertas = 0;
+  std::vector<std::string> DireccionesAbiertas;  // pages opened in the browser
 };
 
 }  // namespace pruebas

@@ -129,6 +129,20 @@ TEST(MandoVirtual, MueveElMenuYConduceAlJugadorTrasDesenchufarYEnchufar) {
   EXPECT_LT(conducir(SDL_CONTROLLER_BUTTON_DPAD_LEFT), -5);
   EXPECT_TRUE(salta());
 
+  // The controller's pause button pauses the game, and (with the game timer
+  // stopped) goes on again.
+  p.Botones.Pause = 10;  // START
+  pulsar(SDL_CONTROLLER_BUTTON_START);
+  ASSERT_TRUE(p.Pausado);
+  EXPECT_FALSE(p.DXTimer.Enabled());
+  pulsar(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_FALSE(p.Pausado);
+  EXPECT_TRUE(p.DXTimer.Enabled());
+  pulsar(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(p.Pausado);
+  pulsar(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_FALSE(p.Pausado);
+
   // Unplugged: the player stands on its own; plugged in again: driven again.
   mando->Desenchufar();
   j.Avanzar(kPaso);

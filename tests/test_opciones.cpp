@@ -281,7 +281,6 @@ public:
   bool SesionServidor() const override { return true; }
   bool ModoUDP() const override { return Udp; }
   void ActivarUDP(bool activo) override { Udp = activo; }
-  bool Web() const override { return true; }
   void AbrirRegistro() override { ++Registros; }
   bool CambiarContrasenya(const std::string& nombre, const std::string& actual, const std::string& nueva) override {
     Cambios.push_back(nombre + "|" + actual + "|" + nueva);
@@ -319,14 +318,16 @@ TEST_F(Opciones, LaCuentaOnlineYElModoUdp) {
     EXPECT_EQ(Mensajes[0], P().Msg(c.Mensaje));
     EXPECT_EQ(o->Foco(), (*o).*c.Foco);
   }
-  // Without web services both actions say so and change nothing.
+  // The game's own web services: the registration page of the web server
+  // opens in the browser; a password change the server does not answer says
+  // so and keeps the old password. No session: the UDP box is off.
   o->e_Confirmar->SetText("b");
-  for (TSpeedButton* b : {o->sb_Cambiar, o->sb_Registrarse}) {
-    Mensajes.clear();
-    b->Click();
-    ASSERT_EQ(Mensajes.size(), 1u) << b->Name;
-    EXPECT_NE(Mensajes[0].find("online"), std::string::npos);
-  }
+  Mensajes.clear();
+  o->sb_Registrarse->Click();
+  EXPECT_TRUE(Mensajes.empty());
+  EXPECT_EQ(j.DireccionesAbiertas, std::vector<std::string>{"http://127.0.0.1:8080/registro.php"});
+  o->sb_Cambiar->Click();
+  EXPECT_EQ(Mensajes, std::vector<std::string>{P().Msg("m76")});
   EXPECT_EQ(o->e_Contrasenya->Text, "a");
   EXPECT_FALSE(o->bcb_Udp->Enabled);
 

@@ -241,7 +241,12 @@ TEST(Bucle, LaPausaParaElRelojDeLaFase) {
   const uint32_t fin = p.InicioTiempo;
   p.FormKeyDown(p.Teclas.Pause, 0);
   EXPECT_FALSE(p.DXTimer.Enabled());
-  for (int i = 0; i < 20; ++i) j.Avanzar(150);  // nothing moves while paused
+  for (int i = 0; i < 10; ++i) j.Avanzar(150);  // nothing moves while paused
+  // Switching the display mode while paused keeps the game paused.
+  p.FormKeyDown(vk::Return, mod::Alt);
+  EXPECT_FALSE(p.DXTimer.Enabled());
+  EXPECT_TRUE(p.Pausado);
+  for (int i = 0; i < 10; ++i) j.Avanzar(150);
   EXPECT_TRUE(sonda->Pasos.empty());
   p.FormKeyDown(p.Teclas.Pause, 0);
   EXPECT_TRUE(p.DXTimer.Enabled());

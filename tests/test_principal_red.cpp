@@ -7,6 +7,7 @@
 #include "engine/Codificacion.h"
 #include "online/MensajesJuego.h"
 #include "online/VRXOnline.h"
+#include "shell/ServiciosOpciones.h"
 #include "tests/Ayudas.h"
 #include "tests/SesionPrueba.h"
 
@@ -95,4 +96,38 @@ TEST_F(PrincipalRed, UnClienteYElSilencioDelServidor) {
   // The server stops: its silence grows tick by tick.
   for (int i = 0; i < 20; ++i) J.Avanzar(15);
   EXPECT_GE(juego.SilencioServidor(), 280);
+}
+
+// The options window's UDP box is the engine's UDP mode, and only the server
+// of an open session may change it: before a session, and on a client, the
+// box is disabled and the mode stays as it is.
+TEST_F(PrincipalRed, ElModoUdpDeLasOpcionesEsElDelServidor) {
+  ASSERT_TRUE(J.Arrancar());
+  J.HastaElMenu();
+  TF_Principal& p = *J.Principal;
+  ASSERT_TRUE(p.Online && p.ServiciosOpciones);
+  TServiciosOpciones& s = *p.ServiciosOpciones;
+  EXPECT_FALSE(s.SesionServidor());
+  s.ActivarUDP(false);
+  EXPECT_TRUE(p.Online->FModoUDP);
+
+  ASSERT_TRUE(p.Online->CrearSesion(6500, "SRV"));
+  EXPECT_TRUE(s.SesionServidor());
+  EXPECT_TRUE(s.ModoUDP());
+  s.ActivarUDP(false);
+  EXPECT_FALSE(p.Online->FModoUDP);
+  EXPECT_FALSE(s.ModoUDP());
+  s.ActivarUDP(true);
+  EXPECT_TRUE(p.Online->FModoUDP);
+  p.Online->CerrarSesion();
+  EXPECT_FALSE(s.SesionServidor());
+
+  // A client of another server.
+  auto servidor = Otro(IP(10, 0, 0, 2));
+  ASSERT_TRUE(servidor->CrearSesion(6500, "OTRO"));
+  ASSERT_TRUE(p.Online->UnirseSesion("10.0.0.2", 6500, false, "ANA", 6500));
+  EXPECT_TRUE(p.Online->Activo());
+  EXPECT_FALSE(s.SesionServidor());
+  s.ActivarUDP(false);
+  EXPECT_TRUE(p.Online->FModoUDP);
 }

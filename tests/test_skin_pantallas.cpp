@@ -43,17 +43,19 @@ protected:
 }  // namespace
 
 // Each entry but OFFLINE and SALIR opens a window over the menu: the options
-// window, or (until online play exists) a notice in the message window. The
-// menu stays, and the options window brings the selection back to OFFLINE.
+// window, the players' records page of the web server (in the system's
+// browser), or (until online play exists) a notice in the message window.
+// The menu stays, and the options window brings the selection back to
+// OFFLINE.
 TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
   Tick({isButton2});  // past the intro
   Tick();
   ASSERT_TRUE(P().SkinMenu->MenuVisible());
   const struct {
     int Entrada;
-    bool Opciones;
+    const char* Ventana;
     int SeleccionDespues;
-  } casos[] = {{1, false, 1}, {2, false, 2}, {3, false, 3}, {4, true, 0}};
+  } casos[] = {{1, "mensaje", 1}, {2, "mensaje", 2}, {3, "", 3}, {4, "opciones", 0}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Entrada);
     std::string ventana, texto;
@@ -71,10 +73,16 @@ TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
       Tick({isDown});
       Tick();
     }
+    j.DireccionesAbiertas.clear();
     Tick({isButton1});
-    EXPECT_EQ(ventana, c.Opciones ? "opciones" : "mensaje");
-    if (!c.Opciones) {
+    EXPECT_EQ(ventana, c.Ventana);
+    if (ventana == "mensaje") {
       EXPECT_NE(texto.find("online"), std::string::npos) << texto;
+    }
+    if (c.Entrada == 3) {
+      EXPECT_EQ(j.DireccionesAbiertas, std::vector<std::string>{"http://127.0.0.1:8080/jugadores.php?publi=n"});
+    } else {
+      EXPECT_TRUE(j.DireccionesAbiertas.empty());
     }
     EXPECT_EQ(P().Pantalla, pnMenu);
     EXPECT_EQ(P().ItemMenu, c.SeleccionDespues);

@@ -1,0 +1,146 @@
+// The web services as the main window runs them: what they reach of the game,
+// the options window's online actions, the pages opened in a browser, and the
+// hosted game's republishing.
+#include "actors/Jugador.h"
+#include "online/VRXOnline.h"
+#include "platform/Navegador.h"
+#include "shell/Opciones.h"
+#include "shell/Principal.h"
+#include "shell/ServiciosOpciones.h"
+#include "web/ServiciosWeb.h"
+
+namespace {
+
+class TJuegoWebPrincipal final : public web::IJuegoWeb {
+public:
+  explicit TJuegoWebPrincipal(TF_Principal& p) : P(p) {}
+
+  const std::string& Msg(std::string_view clave) override { return P.Msg(clave); }
+  int MostrarMensaje(const std::string& texto, const std::string& boton1, const std::string& boton2,
+                     const std::string& boton3) override {
+    return P.MostrarMensaje(texto, boton1, boton2, boton3);
+  }
+  void MostrarEspera(const std::string& texto) override { P.MostrarEspera(texto); }
+  void CerrarEspera() override { P.CerrarEspera(); }
+  void AnadirLineaChat(const std::string& nombre, const std::string& texto) override {
+    P.AnadirLineaChat(nombre, texto);
+  }
+  bool ProcesarMensajes() override {
+    if (P.App.Terminado()) return false;
+    P.App.ProcesarMensajes();
+    if (P.App.Terminado()) return false;
+    P.App.Esperar();
+    return true;
+  }
+  bool Cerrando() override { return P.Cerrando; }
+  void AbrirPaginaWeb(const std::string& direccion, const std::string& datos, bool sinCerrar) override {
+    P.AbrirPaginaWeb(direccion, datos, sinCerrar);
+  }
+  void AbrirDireccion(const std::string& direccion) override { P.AbrirEnNavegador(direccion); }
+  void TerminarPrograma() override {
+    P.DXTimer.SetEnabled(false);
+    P.CerrarSinPreguntar(0);
+  }
+
+  std::string URLBase() override { return P.URLWeb; }
+  TIniFile* Configuracion() override { return P.Configuracion.get(); }
+  double Ahora() override { return TIniFile::AhoraDateTime(); }
+  std::string Idioma() override { return P.IdiomaSeleccionado(); }
+
+  std::vector<TJugador*>& Jugadores() override { return P.ListaJugadores; }
+  bool SesionAbierta() override { return P.JuegoOnline; }
+  bool FaseCargada(std::string& carpeta, int& version, std::string& huella) override {
+    if (!P.Mapa || P.FaseActual.empty()) return false;
+    carpeta = P.FaseActual;
+    version = P.Mapa->Version;
+    huella = P.Mapa->CalcularHuella();
+    return true;
+  }
+  std::string HuellaEnemigos() override { return P.HuellaEnemigos; }
+  bool TrucosActivos() override { return P.Invulnerable || P.TodosObjetos; }
+  std::string ContrasenyaJugador(const TJugador& j) override {
+    // A password remembered in this run; else one a profile file written by
+    // an older build still holds (read into the player as it joined).
+    const std::string recordada = contrasenyas::Recordada(j.FNombre);
+    return recordada.empty() ? j.FContrasenya : recordada;
+  }
+  void OlvidarContrasenya(TJugador& j) override {
+    if (!j.FLocal) return;
+    contrasenyas::Olvidar(j.FNombre);
+    j.FContrasenya.clear();
+  }
+
+  web::TPartidaAnfitrion PartidaAnfitrion() override {
+    web::TPartidaAnfitrion a;
+    a.Comentario = P.Comentario;
+    a.Puerto = P.Puerto;
+    for (const TJugador* j : P.ListaJugadores) a.Jugadores.push_back(j->FNombre);
+    a.NumeroFase = P.NumeroFase;
+    a.Equipo = P.NombreEquipo;
+    a.Fase = P.FaseActual;
+    return a;
+  }
+  std::string IPServidor() override { return P.IPServidor; }
+  int PuertoServidor() override { return P.PuertoServidor; }
+  void FijarIPServidor(const std::string& ip) override { P.IPServidor = ip; }
+  void FijarPartidaPublicada(bool publicada) override { P.PartidaPublicada = publicada; }
+  void ReiniciarRepublicacion() override { P.TiempoRepublicar = 0; }
+
+private:
+  TF_Principal& P;
+};
+
+// The options window's online actions: the registration page and the
+// password change go to the web services, the UDP mode to the network
+// engine, which only the server of an open session may change.
+class TServiciosOpcionesWeb final : public TServiciosOpciones {
+public:
+  explicit TServiciosOpcionesWeb(TF_Principal& p) : P(p) {}
+  bool SesionServidor() const override { return P.Online && P.Online->Activo() && P.Online->Servidor(); }
+  bool ModoUDP() const override { return P.Online && P.Online->FModoUDP; }
+  void ActivarUDP(bool activo) override {
+    if (SesionServidor()) P.Online->ActivarUDP(activo);
+  }
+  void AbrirRegistro() override {
+    if (P.Web) P.Web->AbrirRegistro();
+  }
+  bool CambiarContrasenya(const std::string& nombre, const std::string& actual,
+                          const std::string& nueva) override {
+    return P.Web && P.Web->CambiarContrasenya(nombre, actual, nueva);
+  }
+
+private:
+  TF_Principal& P;
+};
+
+}  // namespace
+
+void TF_Principal::CrearServiciosWeb() {
+  FJuegoWeb = std::make_unique<TJuegoWebPrincipal>(*this);
+  std::shared_ptr<web::IPeticionWeb> peticion =
+      Entorno.CrearPeticionWeb ? Entorno.CrearPeticionWeb() : web::CrearPeticionCurl();
+  Web = std::make_unique<web::TServiciosWeb>(*FJuegoWeb, std::move(peticion));
+  FServiciosOpciones = std::make_unique<TServiciosOpcionesWeb>(*this);
+  if (!ServiciosOpciones) ServiciosOpciones = FServiciosOpciones.get();
+}
+
+void TF_Principal::AbrirPaginaWeb(const std::string& direccion, const std::string& /*datosFormulario*/,
+                                  bool /*sinCerrar*/) {
+  // The system's browser opens the page; it cannot be given form data nor
+  // have its closing held back.
+  AbrirEnNavegador(direccion);
+}
+
+void TF_Principal::AbrirEnNavegador(const std::string& direccion) {
+  if (!DireccionWebValida(direccion)) return;
+  if (Entorno.AbrirDireccion) Entorno.AbrirDireccion(direccion);
+  else AbrirDireccion(direccion);
+}
+
+void TF_Principal::AbrirRecords() {
+  if (Web) Web->AbrirRecords();
+}
+
+void TF_Principal::RepublicarPartida() {
+  if (Web && Servidor && PartidaPublicada) Web->PublicarPartida(false);
+}
