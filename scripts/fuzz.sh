@@ -22,21 +22,8 @@ if ! [[ "$RUNS" =~ ^[0-9]+$ ]]; then
   exit 2
 fi
 
-CLANG="$(command -v clang++-14 || command -v clang++ || true)"
-if [ -z "$CLANG" ]; then
-  echo "fuzz.sh: clang++ is needed (Debian package clang)" >&2
-  exit 1
-fi
-
 # One clang build folder for the sanitizer tests and the fuzz targets.
-if [ ! -f "$SAN/build.ninja" ] || ! grep -q '^FRELKIN_FUZZ:BOOL=ON' "$SAN/CMakeCache.txt"; then
-  LANZADOR=()
-  if command -v ccache >/dev/null; then LANZADOR=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-  cmake -S "$RAIZ" -B "$SAN" -G Ninja -DCMAKE_CXX_COMPILER="$CLANG" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DFRELKIN_SANITIZERS=ON -DFRELKIN_FUZZ=ON "${LANZADOR[@]}" >/dev/null
-fi
-cmake --build "$SAN" --target fuzzers
+"$RAIZ/scripts/build-san.sh" fuzzers
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"

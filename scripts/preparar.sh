@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Shared set-up of ./run and ./test: installs the Debian packages that are
 # missing (and only those), then configures and builds the game in Release.
+# FRELKIN_CMAKE_OPCIONES adds options to the configuration (.ci/run sets
+# -DFRELKIN_WERROR=ON); they stay in build/ for later runs.
 set -euo pipefail
 
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,5 +39,6 @@ if [ "$(id -u)" -eq 0 ] && ! getent passwd frelkin-pg >/dev/null; then
   useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin frelkin-pg
 fi
 
-cmake -S "$RAIZ" -B "$RAIZ/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+read -ra OPCIONES <<<"${FRELKIN_CMAKE_OPCIONES:-}"
+cmake -S "$RAIZ" -B "$RAIZ/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${OPCIONES[@]}" >/dev/null
 cmake --build "$RAIZ/build"

@@ -244,9 +244,9 @@ TEST_P(CargadorCasos, StatusAndSettings) {
   if (caso.Comprobar && mapa->Estado == caso.Estado) caso.Comprobar(*mapa, e);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CargadorCasos, testing::ValuesIn(Casos()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Casos, CargadorCasos, testing::ValuesIn(Casos()), [](const auto& caso) {
   std::string n;
-  for (const char* c = info.param.Caso; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  for (const char* c = caso.param.Caso; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return n;
 });
 

@@ -162,9 +162,9 @@ TEST_P(CatalogoCasos, ScanListsTheStagesOfThisGame) {
   if (caso.Comprobar && lista.size() == caso.Esperadas.size()) caso.Comprobar(lista, t.Ruta());
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CatalogoCasos, testing::ValuesIn(Casos()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Casos, CatalogoCasos, testing::ValuesIn(Casos()), [](const auto& caso) {
   std::string n;
-  for (const char* c = info.param.Caso; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  for (const char* c = caso.param.Caso; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return n;
 });
 

@@ -97,8 +97,11 @@ TEST(DescripcionFase, UnTramoColocadoMueveCadaBloque) {
   }
   // Every enemy of every placing gets an id of its own.
   std::set<int> ids;
-  for (const TEvento& e : d.eventos)
-    if (e.tipo == 0) EXPECT_TRUE(ids.insert(e.id).second) << e.id;
+  for (const TEvento& e : d.eventos) {
+    if (e.tipo == 0) {
+      EXPECT_TRUE(ids.insert(e.id).second) << e.id;
+    }
+  }
   EXPECT_EQ(ids.size(), 4u);
 }
 

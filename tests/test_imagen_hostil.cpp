@@ -159,7 +159,7 @@ TEST_P(ImagenHostil, EnUnaListaDeImagenesSeRechazaAlCargarLaLista) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ImagenHostil, testing::ValuesIn(CasosHostiles()),
-                         [](const auto& info) { return std::string(info.param.Caso); });
+                         [](const auto& caso) { return std::string(caso.param.Caso); });
 
 // The game-wide enemy list is read through the same reader.
 TEST(ImagenHostilJuego, UnaImagenHostilEnLaListaDeEnemigosDaElEstado5) {
@@ -362,7 +362,7 @@ TEST_P(PngDecodificado, DaLosPixelesEscritos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PngDecodificado, testing::ValuesIn(CasosPng()),
-                         [](const auto& info) { return std::string(info.param.Caso); });
+                         [](const auto& caso) { return std::string(caso.param.Caso); });
 
 // BMPs as SDL writes them (bottom-up, 24 and 8 bits) and a top-down one.
 TEST(BmpDecodificado, DaLosPixelesEscritos) {

@@ -126,17 +126,17 @@ TEST_F(PaqueteJugadores, CadaImagenConSusCuadrosYSuClave) {
   for (int i = 0; i < 4; ++i) esperados.push_back({"Atajo" + std::to_string(i), 1, 1, 720, 720, 480, 480, false});
   esperados.push_back({"AtajoEscalera", 1, 1, 720, 720, 480, 480, true});
 
-  for (const Esperado& x : esperados) {
-    SCOPED_TRACE(x.nombre);
+  for (const Esperado& e : esperados) {
+    SCOPED_TRACE(e.nombre);
     Cuadricula c;
-    if (!Cargar(x.nombre, c)) continue;
-    EXPECT_GE(c.cuadros, x.minCuadros);
-    EXPECT_LE(c.cuadros, x.maxCuadros);
-    EXPECT_GE(c.w, x.minAncho);
-    EXPECT_LE(c.w, x.maxAncho);
-    EXPECT_GE(c.h, x.minAlto);
-    EXPECT_LE(c.h, x.maxAlto);
-    EXPECT_EQ(c.transparente, x.transparente);
+    if (!Cargar(e.nombre, c)) continue;
+    EXPECT_GE(c.cuadros, e.minCuadros);
+    EXPECT_LE(c.cuadros, e.maxCuadros);
+    EXPECT_GE(c.w, e.minAncho);
+    EXPECT_LE(c.w, e.maxAncho);
+    EXPECT_GE(c.h, e.minAlto);
+    EXPECT_LE(c.h, e.maxAlto);
+    EXPECT_EQ(c.transparente, e.transparente);
     if (!c.transparente) continue;
     // The game takes the key from this pixel of the first frame.
     EXPECT_EQ(c.En(0, 0, c.h - 1), c.clave);

@@ -94,9 +94,9 @@ TEST_P(ZipHostil, OnlyTheStageFolderIsEverWritten) {
   EXPECT_FALSE(fs::exists(t / "fuera.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ZipHostil, testing::ValuesIn(Casos()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Casos, ZipHostil, testing::ValuesIn(Casos()), [](const auto& caso) {
   std::string n;
-  for (const char* c = info.param.Caso; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  for (const char* c = caso.param.Caso; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return n;
 });
 

@@ -707,7 +707,7 @@ TEST_P(LobbyServidor, BaseDatosDesdeMuchosHilos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Almacenes, LobbyServidor, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& caso) { return caso.param; });
 
 }  // namespace
 }  // namespace lobby

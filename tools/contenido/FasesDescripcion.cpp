@@ -149,11 +149,11 @@ std::string Recortar(const std::string& s) {
 
 // Days since 30 December 1899 of a civil date.
 int DiasDesde1899(int y, int m, int d) {
-  auto dias = [](int y, int m, int d) {  // days since 1970-01-01
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  auto dias = [](int anio, int mes, int dia) {  // days since 1970-01-01
+    anio -= mes <= 2;
+    const int era = (anio >= 0 ? anio : anio - 399) / 400;
+    const int yoe = anio - era * 400;
+    const int doy = (153 * (mes + (mes > 2 ? -3 : 9)) + 2) / 5 + dia - 1;
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
   };
@@ -312,7 +312,7 @@ const std::set<std::string> kEnTramo = {"zona", "curva", "objeto", "hilera", "ti
 // The reader of one description, with the sections it may place.
 class TLectorDescripcion {
 public:
-  TLectorDescripcion(TDescripcion& d) : d(d) {}
+  TLectorDescripcion(TDescripcion& descripcion) : d(descripcion) {}
 
   // Reads a file of statements. `soloTramos`: a file of shared sections.
   void LeerTexto(const std::string& texto, const std::string& origen, bool soloTramos) {

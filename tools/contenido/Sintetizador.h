@@ -58,8 +58,8 @@ struct Nota {
   Nota& Adsr(double a, double d, double s, double r) { ataque = a; caida = d; sostenido = s; liberacion = r; return *this; }
   Nota& Vibrato(double hzVib, double semitonos) { vibratoHz = hzVib; vibratoSemitonos = semitonos; return *this; }
   Nota& Arpegio(std::vector<double> pasos, double segundos) { arpegio = std::move(pasos); pasoArpegio = segundos; return *this; }
-  Nota& Filtrar(Filtro f, double hzCorte, double hzFinal = 0, double q = 0.7) {
-    filtro = f; corte = hzCorte; corteFinal = hzFinal; resonancia = q; return *this;
+  Nota& Filtrar(Filtro f, double hzCorte, double hzCorteFinal = 0, double q = 0.7) {
+    filtro = f; corte = hzCorte; corteFinal = hzCorteFinal; resonancia = q; return *this;
   }
   Nota& Semilla(uint32_t s) { semilla = s; return *this; }
 

@@ -1,0 +1,3 @@
+#include "alta/alta.h"
+
+int Pintar(int n) { return Contar(n) + 1; }
