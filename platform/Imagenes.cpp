@@ -162,8 +162,6 @@ void TImagen::LiberarPlegadas() {
   if (!FVida.expired())
     for (const TPlegada& p : FTexturasAlfa) SDL_DestroyTexture(p.Textura);
   FTexturasAlfa.clear();
-  FAlfaSeguido = -1;
-  FVecesSeguidas = 0;
 }
 
 SDL_Surface* TImagen::CopiaConClave() const {

@@ -95,10 +95,11 @@ TEST_P(AlfaPlegadoCasos, ElDibujoNoCambiaAlPlegar) {
   Captura despues(Sup);
   ASSERT_TRUE(antes.Valida() && despues.Valida());
   EXPECT_LE(Diferencia(antes, despues), kRedondeo);
-  // And the picture did show: the ground under it changed.
+  // And the picture did show: the ground under it changed, by as much as
+  // its alpha lets it.
   Suelo(Sup);
   Captura suelo(Sup);
-  EXPECT_GT(Diferencia(suelo, despues), 20);
+  EXPECT_GT(Diferencia(suelo, despues), c.Alpha / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
