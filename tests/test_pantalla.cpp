@@ -304,8 +304,12 @@ TEST_F(VentanaReal, LaSalidaSoloSeLimpiaSiQuedanBarras) {
     ASSERT_TRUE(s.Valida());
     const SDL_Rect d = Superficie.RectDestino();
     EXPECT_EQ(s(d.x + d.w / 2, d.y + d.h / 2), kRojo);
-    if (d.x > 0) EXPECT_EQ(s(d.x - 1, d.y + d.h / 2), kNegro);
-    if (d.y > 0) EXPECT_EQ(s(d.x + d.w / 2, d.y - 1), kNegro);
+    if (d.x > 0) {
+      EXPECT_EQ(s(d.x - 1, d.y + d.h / 2), kNegro);
+    }
+    if (d.y > 0) {
+      EXPECT_EQ(s(d.x + d.w / 2, d.y - 1), kNegro);
+    }
   }
 }
 
