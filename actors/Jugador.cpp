@@ -992,8 +992,9 @@ void TJugador::ContactosObjetos() {
     for (const TVRXObjetoMapa* o : mapa->Objetos[static_cast<size_t>(ListaDeTipo(4))]) {
       if (!cerca(o)) continue;
       bool tocado = false;
+      const TPixelesSprite pixeles(*o);
       for (const auto& p : kPuntos)
-        if (PuntoOpaco(*o, Redondear(X + p[0]), Redondear(Y + p[1]), 0, 10, 0, 10)) tocado = true;
+        if (pixeles.Opaco(Redondear(X + p[0]), Redondear(Y + p[1]), 0, 10, 0, 10)) tocado = true;
       if (tocado) {
         FMuerte = 1;
         break;

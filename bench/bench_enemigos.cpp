@@ -3,6 +3,11 @@
 // nothing blitted), and the same tick drawn by the software renderer for
 // comparison. Target for the first: 0.3 ms.
 //
+// EnemigosFrenteASdl puts the drawn tick beside a replay of one of its
+// frames' draw list on the renderer alone (bench/ReproducirSdl.h): both in
+// CPU time of the thread, the tick as the benchmark's time, the replay and
+// the ratio as counters.
+//
 // The enemies are a mix of the kinds a busy stage holds at once (ground
 // kinds coming down the road, things standing on it, flyers circling and
 // diving), spread over the next 30 blocks. Whatever leaves the stage between
@@ -14,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "actors/Enemigo.h"
+#include "bench/ReproducirSdl.h"
 #include "actors/Juego.h"
 #include "actors/Jugador.h"
 #include "engine/VRXMapa.h"
@@ -72,7 +78,7 @@ private:
   size_t FCreados = 0;
 };
 
-void TickDoscientosEnemigos(benchmark::State& estado, TModoSuperficie superficie) {
+void TickDoscientosEnemigos(benchmark::State& estado, TModoSuperficie superficie, bool frenteASdl = false) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   TOpcionesRecorrido o;
@@ -101,12 +107,43 @@ void TickDoscientosEnemigos(benchmark::State& estado, TModoSuperficie superficie
     return;
   }
   size_t vivos = 0;
-  for (auto _ : estado) {
-    r.Tick(quieto);
-    estado.PauseTiming();
-    vivos += r.Principal().Juego().ListaEnemigos().size();
-    zoo.Llenar();
-    estado.ResumeTiming();
+  if (!frenteASdl) {
+    for (auto _ : estado) {
+      r.Tick(quieto);
+      estado.PauseTiming();
+      vivos += r.Principal().Juego().ListaEnemigos().size();
+      zoo.Llenar();
+      estado.ResumeTiming();
+    }
+  } else {
+    TDXDraw& superficie = r.Principal().DXDraw;
+    std::vector<TOperacionDibujo> lista;
+    double juego = 0, sdl = 0, llamadas = 0;
+    for (auto _ : estado) {
+      const double t0 = banco::TiempoCpu();
+      r.Tick(quieto);
+      const double t1 = banco::TiempoCpu();
+      vivos += r.Principal().Juego().ListaEnemigos().size();
+      zoo.Llenar();
+      // The next frame recorded, then replayed at once: every texture it
+      // names is still alive.
+      superficie.Grabar(&lista);
+      r.Tick(quieto);
+      superficie.Grabar(nullptr);
+      zoo.Llenar();
+      const double t2 = banco::TiempoCpu();
+      banco::ReproducirEnSdl(superficie.Renderer(), lista);
+      const double t3 = banco::TiempoCpu();
+      estado.SetIterationTime(t1 - t0);
+      juego += t1 - t0;
+      sdl += t3 - t2;
+      llamadas += static_cast<double>(lista.size());
+      lista.clear();
+    }
+    const double n = static_cast<double>(estado.iterations());
+    estado.counters["sdl_us"] = sdl / n * 1e6;
+    estado.counters["juego/sdl"] = sdl > 0 ? juego / sdl : 0;
+    estado.counters["llamadas"] = llamadas / n;
   }
   estado.counters["enemigos"] = benchmark::Counter(static_cast<double>(vivos), benchmark::Counter::kAvgIterations);
 }
@@ -115,6 +152,11 @@ void EnemigosSoloLogica(benchmark::State& estado) { TickDoscientosEnemigos(estad
 void EnemigosLogicaYDibujo(benchmark::State& estado) { TickDoscientosEnemigos(estado, TModoSuperficie::Software); }
 
 BENCHMARK(EnemigosSoloLogica)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+void EnemigosFrenteASdl(benchmark::State& estado) {
+  TickDoscientosEnemigos(estado, TModoSuperficie::Software, true);
+}
+
 BENCHMARK(EnemigosLogicaYDibujo)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(EnemigosFrenteASdl)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(300);
 
 }  // namespace

@@ -203,48 +203,64 @@ void TVRXSpriteEvento::DoDraw() {
 // so the four settings give the same, exact answer; the value is kept and
 // accepted for the settings file's sake.
 
-bool PuntoOpaco(const TImageSprite& s, double px, double py, int izquierda, int abajo, int derecha, int arriba) {
-  if (px < s.X + izquierda || px >= s.X + s.Width - derecha || py < s.Y + arriba || py >= s.Y + s.Height - abajo)
-    return false;
-  const TImagen* img = s.Image;
-  if (!img) return false;
-  if (!img->Transparent) return true;
-
+TPixelesSprite::TPixelesSprite(const TImageSprite& s) : FSprite(s), FImagen(s.Image) {
+  if (!FImagen || !FImagen->Transparent) return;
   // The tile: one repeat of the picture (objects are blocks of tiles).
   int anchoTile = s.Width, altoTile = s.Height;
   if (const auto* o = dynamic_cast<const TVRXObjetoMapa*>(&s)) {
     anchoTile = s.Width / std::max(1, o->Columnas);
     altoTile = s.Height / std::max(1, o->Filas);
   }
-  anchoTile = std::max(1, anchoTile);
-  altoTile = std::max(1, altoTile);
-
-  int u = Redondear(px - s.X);
-  int v = Redondear(py - s.Y);
+  FAnchoTile = std::max(1, anchoTile);
+  FAltoTile = std::max(1, altoTile);
   if (const auto* ex = dynamic_cast<const TImageSpriteEx*>(&s); ex && std::fmod(ex->Angle, 360.0) != 0) {
     // The rule turns by angle units of 256 to the turn; the sprite's angle is
     // in degrees, which is the same angle θ.
     const double theta = ex->Angle * std::numbers::pi / 180;
-    const double co = std::cos(theta), si = std::sin(theta);
-    const double du = u - anchoTile / 2.0, dv = v - altoTile / 2.0;
-    u = std::clamp(Redondear(anchoTile / 2.0 + co * du + si * dv), 0, anchoTile);
-    v = std::clamp(Redondear(altoTile / 2.0 + si * du - co * dv), 0, altoTile);
+    FGirado = true;
+    FCos = std::cos(theta);
+    FSin = std::sin(theta);
   }
-  u %= anchoTile;
-  v %= altoTile;
+  // The frame's place in the picture, and the colour of its bottom-left
+  // pixel, which stands for "nothing here".
+  const int anchoFrame = FImagen->AnchoPatron(), altoFrame = FImagen->AltoPatron();
+  const int pasoX = anchoFrame + FImagen->SkipWidth, pasoY = altoFrame + FImagen->SkipHeight;
+  const int n = pasoX >= 1 ? std::max(1, FImagen->Width() / pasoX) : 1;
+  const int f = FrameValido(*FImagen, s.FrameActual());
+  FOrigenX = static_cast<int64_t>(f % n) * pasoX;
+  FOrigenY = static_cast<int64_t>(f / n) * pasoY;
+  FConReferencia = FImagen->Pixel(0, altoFrame - 1, FReferencia);
+}
 
-  const int anchoFrame = img->AnchoPatron(), altoFrame = img->AltoPatron();
-  const int pasoX = anchoFrame + img->SkipWidth, pasoY = altoFrame + img->SkipHeight;
-  const int n = pasoX >= 1 ? std::max(1, img->Width() / pasoX) : 1;
-  const int f = FrameValido(*img, s.FrameActual());
-  const int64_t x = static_cast<int64_t>(u) + static_cast<int64_t>(f % n) * pasoX;
-  const int64_t y = static_cast<int64_t>(v) + static_cast<int64_t>(f / n) * pasoY;
-  if (x < 0 || y < 0 || x >= img->Width() || y >= img->Height()) return false;
+bool TPixelesSprite::Opaco(double px, double py, int izquierda, int abajo, int derecha, int arriba) const {
+  const TImageSprite& s = FSprite;
+  if (px < s.X + izquierda || px >= s.X + s.Width - derecha || py < s.Y + arriba || py >= s.Y + s.Height - abajo)
+    return false;
+  if (!FImagen) return false;
+  if (!FImagen->Transparent) return true;
 
-  uint32_t pixel = 0, referencia = 0;
-  if (!img->Pixel(static_cast<int>(x), static_cast<int>(y), pixel)) return false;
-  if (!img->Pixel(0, altoFrame - 1, referencia)) return false;
-  return pixel != referencia;
+  int u = Redondear(px - s.X);
+  int v = Redondear(py - s.Y);
+  if (FGirado) {
+    const double du = u - FAnchoTile / 2.0, dv = v - FAltoTile / 2.0;
+    u = std::clamp(Redondear(FAnchoTile / 2.0 + FCos * du + FSin * dv), 0, FAnchoTile);
+    v = std::clamp(Redondear(FAltoTile / 2.0 + FSin * du - FCos * dv), 0, FAltoTile);
+  }
+  u %= FAnchoTile;
+  v %= FAltoTile;
+
+  const int64_t x = static_cast<int64_t>(u) + FOrigenX;
+  const int64_t y = static_cast<int64_t>(v) + FOrigenY;
+  if (x < 0 || y < 0 || x >= FImagen->Width() || y >= FImagen->Height()) return false;
+
+  uint32_t pixel = 0;
+  if (!FImagen->Pixel(static_cast<int>(x), static_cast<int>(y), pixel)) return false;
+  if (!FConReferencia) return false;
+  return pixel != FReferencia;
+}
+
+bool PuntoOpaco(const TImageSprite& s, double px, double py, int izquierda, int abajo, int derecha, int arriba) {
+  return TPixelesSprite(s).Opaco(px, py, izquierda, abajo, derecha, arriba);
 }
 
 bool ColisionSprites(const TImageSprite& a, const TMargenes& ma, const TImageSprite& b, const TMargenes& mb, int* x,
@@ -266,12 +282,13 @@ bool ColisionSprites(const TImageSprite& a, const TMargenes& ma, const TImageSpr
   // Every third pixel of the overlap in row order: first 0, 6, 12 ..., then
   // 3, 9, 15 ... The count is wide: overlaps beyond 32767 pixels are tried too.
   const int64_t total = s * z;
+  const TPixelesSprite pa(a), pb(b);
   for (int64_t inicio : {0, 3}) {
     for (int64_t p = inicio; p < total; p += 6) {
       const int64_t dx = p % s, dy = p / s;
       const double xa = a.X + i + dx, ya = a.Y + k + dy;
-      if (PuntoOpaco(a, xa, ya, ma.Izquierda, ma.Abajo, ma.Derecha, ma.Arriba) &&
-          PuntoOpaco(b, b.X + m + dx, b.Y + o + dy, mb.Izquierda, mb.Abajo, mb.Derecha, mb.Arriba)) {
+      if (pa.Opaco(xa, ya, ma.Izquierda, ma.Abajo, ma.Derecha, ma.Arriba) &&
+          pb.Opaco(b.X + m + dx, b.Y + o + dy, mb.Izquierda, mb.Abajo, mb.Derecha, mb.Arriba)) {
         if (x) *x = Redondear(xa);
         if (y) *y = Redondear(ya);
         return true;

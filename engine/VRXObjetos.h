@@ -55,6 +55,27 @@ public:
 // Width, Height); margins shrink the box.
 bool PuntoOpaco(const TImageSprite& s, double px, double py, int izquierda, int abajo, int derecha, int arriba);
 
+// The pixel test of one sprite, with what does not change from one sampled
+// point to the next (the sprite's kind, tile, turn, frame and the colour that
+// stands for "nothing") worked out once. Valid while the sprite does not move,
+// turn or change frame: build one for each run of samples.
+class TPixelesSprite {
+public:
+  explicit TPixelesSprite(const TImageSprite& s);
+  // The answer PuntoOpaco gives for the sprite.
+  bool Opaco(double px, double py, int izquierda, int abajo, int derecha, int arriba) const;
+
+private:
+  const TImageSprite& FSprite;
+  const TImagen* FImagen;
+  int FAnchoTile = 1, FAltoTile = 1;
+  bool FGirado = false;
+  double FCos = 1, FSin = 0;
+  int64_t FOrigenX = 0, FOrigenY = 0;
+  bool FConReferencia = false;
+  uint32_t FReferencia = 0;
+};
+
 // The pixel sampling method of the pixel tests, [Configuracion] TipoColision
 // (0..3; other values are clamped), handed over by the main window when it
 // reads its settings. Every method reads the stored picture exactly, so all

@@ -1,6 +1,7 @@
 #include "platform/Imagenes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "platform/CargaImagen.h"
@@ -42,11 +43,17 @@ SDL_Surface* Aplanar(SDL_Surface* origen, uint32_t colorFondo) {
   return s;
 }
 
+uint64_t NuevaSerie() {
+  static std::atomic<uint64_t> siguiente{1};
+  return siguiente++;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
-TImagen::TImagen(std::string nombre, SDL_Surface* superficie) : Name(std::move(nombre)), FSuperficie(superficie) {
+TImagen::TImagen(std::string nombre, SDL_Surface* superficie)
+    : Name(std::move(nombre)), FSuperficie(superficie), FSerie(NuevaSerie()) {
   if (FSuperficie && FSuperficie->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(FSuperficie, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(FSuperficie);
@@ -136,6 +143,8 @@ void TImagen::CambiarSuperficie(SDL_Surface* nueva) {
   }
   FAncho = FSuperficie ? FSuperficie->w : 0;
   FAlto = FSuperficie ? FSuperficie->h : 0;
+  FSerie = NuevaSerie();
+  FPliegues = 0;
 }
 
 void TImagen::LiberarTexturas() {
@@ -145,7 +154,28 @@ void TImagen::LiberarTexturas() {
   if (vivo)
     for (auto& [a, t] : FTexturasResta) SDL_DestroyTexture(t);
   FTexturasResta.clear();
+  LiberarPlegadas();
   FVida.reset();
+}
+
+void TImagen::LiberarPlegadas() {
+  if (!FVida.expired())
+    for (const TPlegada& p : FTexturasAlfa) SDL_DestroyTexture(p.Textura);
+  FTexturasAlfa.clear();
+}
+
+SDL_Surface* TImagen::CopiaConClave() const {
+  SDL_Surface* copia = SDL_ConvertSurfaceFormat(FSuperficie, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!copia || !Transparent) return copia;
+  const uint32_t clave = ArgbDeBgr(TransparentColor) & 0x00FFFFFFu;
+  SDL_LockSurface(copia);
+  for (int y = 0; y < copia->h; ++y) {
+    uint32_t* fila = imagen::Fila(copia, y);
+    for (int x = 0; x < copia->w; ++x)
+      if ((fila[x] & 0x00FFFFFFu) == clave) fila[x] = 0;
+  }
+  SDL_UnlockSurface(copia);
+  return copia;
 }
 
 bool TImagen::MismoRenderer(TDXDraw& s) const {
@@ -167,18 +197,8 @@ SDL_Texture* TImagen::Textura(TDXDraw& s) {
   }
   FColorTextura = TransparentColor;
   FTransparenteTextura = Transparent;
-  SDL_Surface* copia = SDL_ConvertSurfaceFormat(FSuperficie, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* copia = CopiaConClave();
   if (!copia) return nullptr;
-  if (Transparent) {
-    const uint32_t clave = ArgbDeBgr(TransparentColor) & 0x00FFFFFFu;
-    SDL_LockSurface(copia);
-    for (int y = 0; y < copia->h; ++y) {
-      uint32_t* fila = imagen::Fila(copia, y);
-      for (int x = 0; x < copia->w; ++x)
-        if ((fila[x] & 0x00FFFFFFu) == clave) fila[x] = 0;
-    }
-    SDL_UnlockSurface(copia);
-  }
   FTextura = SDL_CreateTextureFromSurface(s.Renderer(), copia);
   SDL_FreeSurface(copia);
   if (FTextura) SDL_SetTextureBlendMode(FTextura, SDL_BLENDMODE_BLEND);
@@ -233,34 +253,112 @@ SDL_Texture* TImagen::TexturaResta(TDXDraw& s, int alpha) {
   return t;
 }
 
+// The picture with `alpha` folded into every pixel: the key colour stays at
+// alpha 0, every other pixel takes its alpha times `alpha`, so blending it by
+// its own alpha gives what the plain texture modulated by `alpha` gives.
+SDL_Texture* TImagen::TexturaPlegada(TDXDraw& s, int alpha) {
+  if (!Superficie() || !s.Renderer()) return nullptr;
+  if (!MismoRenderer(s)) {
+    LiberarTexturas();
+    FVida = s.Vida();
+  }
+  if (FColorPlegadas != TransparentColor || FTransparentePlegadas != Transparent) {
+    LiberarPlegadas();
+    FColorPlegadas = TransparentColor;
+    FTransparentePlegadas = Transparent;
+  }
+  for (size_t i = 0; i < FTexturasAlfa.size(); ++i)
+    if (FTexturasAlfa[i].Alpha == alpha) {
+      const TPlegada p = FTexturasAlfa[i];
+      FTexturasAlfa.erase(FTexturasAlfa.begin() + static_cast<std::ptrdiff_t>(i));
+      FTexturasAlfa.push_back(p);
+      return p.Textura;
+    }
+  if (FPliegues >= kMaxPliegues) return nullptr;
+  SDL_Surface* copia = CopiaConClave();
+  if (!copia) return nullptr;
+  // The pixel's alpha times `alpha`, truncated as the renderer's modulation
+  // truncates it.
+  const uint32_t a = static_cast<uint32_t>(alpha);
+  SDL_LockSurface(copia);
+  for (int y = 0; y < copia->h; ++y) {
+    uint32_t* fila = imagen::Fila(copia, y);
+    for (int x = 0; x < copia->w; ++x)
+      fila[x] = (fila[x] & 0x00FFFFFFu) | ((fila[x] >> 24) * a / 255) << 24;
+  }
+  SDL_UnlockSurface(copia);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(s.Renderer(), copia);
+  SDL_FreeSurface(copia);
+  if (!t) return nullptr;
+  ++FPliegues;
+  if (static_cast<int>(FTexturasAlfa.size()) >= kMaxPlegadas) {
+    SDL_DestroyTexture(FTexturasAlfa.front().Textura);
+    FTexturasAlfa.erase(FTexturasAlfa.begin());
+  }
+  FTexturasAlfa.push_back(TPlegada{alpha, t});
+  return t;
+}
+
+// Where a frame lands: the part of the source inside the picture, the
+// destination it covers and the point a turned copy turns about. False when
+// nothing would show.
+bool TImagen::Colocar(const SDL_Rect& destino, int frame, TColocacion& c) const {
+  c.Origen = RectPatron(frame);
+  // A frame may reach past the picture (a pattern larger than the picture):
+  // that part draws nothing, and the rest keeps the frame's scale. The
+  // renderer would instead stretch what is left over the whole destination.
+  c.Destino = destino;
+  c.Giro = nullptr;  // the destination's middle
+  const SDL_Rect dentro{0, 0, Width(), Height()};
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&c.Origen, &dentro, &visible)) return false;
+  if (!SDL_RectEquals(&visible, &c.Origen)) {
+    const double ex = static_cast<double>(destino.w) / c.Origen.w, ey = static_cast<double>(destino.h) / c.Origen.h;
+    auto borde = [](int base, int desde, double escala) { return base + Redondear(desde * escala); };
+    const int x0 = borde(destino.x, visible.x - c.Origen.x, ex);
+    const int x1 = borde(destino.x, visible.x + visible.w - c.Origen.x, ex);
+    const int y0 = borde(destino.y, visible.y - c.Origen.y, ey);
+    const int y1 = borde(destino.y, visible.y + visible.h - c.Origen.y, ey);
+    c.Destino = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    if (c.Destino.w == 0 || c.Destino.h == 0) return false;
+    // Turned about the middle of the whole frame.
+    c.Centro = SDL_FPoint{static_cast<float>(destino.x - c.Destino.x) + destino.w / 2.0f,
+                          static_cast<float>(destino.y - c.Destino.y) + destino.h / 2.0f};
+    c.Giro = &c.Centro;
+    c.Origen = visible;
+  }
+  return true;
+}
+
+void TImagen::DibujarEnCapa(TDXDraw& s, const SDL_Rect& destino, int frame, int alpha) {
+  if (s.EsNula() || !s.Inicializado() || PatternCount() <= 0 || destino.w == 0 || destino.h == 0) return;
+  alpha = std::clamp(alpha, 0, 255);
+  TColocacion lugar;
+  if (!Colocar(destino, frame, lugar)) return;
+  SDL_Texture* t = alpha < 255 ? TexturaPlegada(s, alpha) : Textura(s);
+  Uint8 modulo = 255;
+  if (!t) {
+    // No folded texture to be had: the alpha is modulated, and written so.
+    t = Textura(s);
+    modulo = static_cast<Uint8>(alpha);
+  }
+  if (!t) return;
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(t, modulo);
+  s.Copiar(t, &lugar.Origen, lugar.Destino, 0, lugar.Giro);
+}
+
 void TImagen::Dibujar(TDXDraw& s, const SDL_Rect& destino, int frame, TMezcla mezcla, int alpha, uint32_t tinte,
                       double angulo) {
   if (s.EsNula() || !s.Inicializado() || PatternCount() <= 0 || destino.w == 0 || destino.h == 0) return;
   alpha = std::clamp(alpha, 0, 255);
   if (alpha == 0 && mezcla != TMezcla::Normal) return;
-  SDL_Rect origen = RectPatron(frame);
-  // A frame may reach past the picture (a pattern larger than the picture):
-  // that part draws nothing, and the rest keeps the frame's scale. The
-  // renderer would instead stretch what is left over the whole destination.
-  SDL_Rect d = destino;
-  SDL_FPoint centro{0, 0};
-  const SDL_FPoint* giro = nullptr;  // the destination's middle
-  const SDL_Rect dentro{0, 0, Width(), Height()};
-  SDL_Rect visible;
-  if (!SDL_IntersectRect(&origen, &dentro, &visible)) return;
-  if (!SDL_RectEquals(&visible, &origen)) {
-    const double ex = static_cast<double>(destino.w) / origen.w, ey = static_cast<double>(destino.h) / origen.h;
-    auto borde = [](int base, int desde, double escala) { return base + Redondear(desde * escala); };
-    const int x0 = borde(destino.x, visible.x - origen.x, ex), x1 = borde(destino.x, visible.x + visible.w - origen.x, ex);
-    const int y0 = borde(destino.y, visible.y - origen.y, ey), y1 = borde(destino.y, visible.y + visible.h - origen.y, ey);
-    d = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-    if (d.w == 0 || d.h == 0) return;
-    // Turned about the middle of the whole frame.
-    centro = SDL_FPoint{static_cast<float>(destino.x - d.x) + destino.w / 2.0f,
-                        static_cast<float>(destino.y - d.y) + destino.h / 2.0f};
-    giro = &centro;
-    origen = visible;
-  }
+  TColocacion lugar;
+  if (!Colocar(destino, frame, lugar)) return;
+  const SDL_Rect& origen = lugar.Origen;
+  const SDL_Rect& d = lugar.Destino;
+  const SDL_FPoint* giro = lugar.Giro;
   SDL_Texture* t = nullptr;
   if (mezcla == TMezcla::Resta && !s.SoportaResta()) {
     t = TexturaResta(s, alpha);
@@ -269,6 +367,24 @@ void TImagen::Dibujar(TDXDraw& s, const SDL_Rect& destino, int frame, TMezcla me
     SDL_SetTextureAlphaMod(t, 255);
     s.Copiar(t, &origen, d, angulo, giro);
     return;
+  }
+  // A constant alpha below 255, blended or added: from the texture with it
+  // folded in, once the picture has been drawn with it a few times in a row.
+  if ((mezcla == TMezcla::Alpha || mezcla == TMezcla::Suma) && alpha < 255 && FPliegues < kMaxPliegues) {
+    if (alpha != FAlfaSeguido) {
+      FAlfaSeguido = alpha;
+      FVecesSeguidas = 0;
+    }
+    if (FVecesSeguidas < kDibujosParaPlegar) ++FVecesSeguidas;
+    if (FVecesSeguidas >= kDibujosParaPlegar) t = TexturaPlegada(s, alpha);
+    if (t) {
+      SDL_Color c = ColorSDL(tinte);
+      SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+      SDL_SetTextureBlendMode(t, mezcla == TMezcla::Suma ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureAlphaMod(t, 255);
+      s.Copiar(t, &origen, d, angulo, giro);
+      return;
+    }
   }
   t = Textura(s);
   if (!t) return;

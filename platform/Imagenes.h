@@ -71,13 +71,43 @@ public:
   void DrawRotate(TDXDraw& s, const SDL_Rect& destino, int frame, double angulo, TMezcla mezcla, int alpha);
   void Dibujar(TDXDraw& s, const SDL_Rect& destino, int frame, TMezcla mezcla, int alpha,
                uint32_t tinte = 0xFFFFFF, double angulo = 0);
+  // Writes the frame's pixels, with `alpha` folded into them (the key colour
+  // at alpha 0), over the target's, alpha included, without blending: a layer
+  // built so is later blended as if the picture had been drawn with `alpha`.
+  void DibujarEnCapa(TDXDraw& s, const SDL_Rect& destino, int frame, int alpha);
 
   void LiberarTexturas();
+  // Different for every picture and every change of its pixels: what was
+  // drawn from a picture can be kept as long as its serial stays the same.
+  uint64_t Serie() const { return FSerie; }
+  // How many textures with a constant alpha folded in the picture holds.
+  int TexturasPlegadas() const { return static_cast<int>(FTexturasAlfa.size()); }
+
+  // A picture drawn with one constant alpha again and again (a translucent
+  // layer, the panel, a font) is drawn from a texture with that alpha folded
+  // into its pixels, after this many draws in a row with it: the renderer
+  // then blends by the pixels' own alpha, its fastest blend, rather than
+  // modulating every pixel. The result is the same up to rounding (one or two
+  // steps of a channel). A picture keeps at most kMaxPlegadas such textures,
+  // and one that has asked for more than kMaxPliegues in its life (a fading
+  // sprite) is no longer folded.
+  static constexpr int kDibujosParaPlegar = 3;
+  static constexpr int kMaxPlegadas = 2;
+  static constexpr int kMaxPliegues = 8;
 
 private:
+  struct TColocacion {
+    SDL_Rect Origen{0, 0, 0, 0}, Destino{0, 0, 0, 0};
+    SDL_FPoint Centro{0, 0};
+    const SDL_FPoint* Giro = nullptr;
+  };
+  bool Colocar(const SDL_Rect& destino, int frame, TColocacion& c) const;
   bool MismoRenderer(TDXDraw& s) const;
   SDL_Texture* Textura(TDXDraw& s);
   SDL_Texture* TexturaResta(TDXDraw& s, int alpha);
+  SDL_Texture* TexturaPlegada(TDXDraw& s, int alpha);
+  SDL_Surface* CopiaConClave() const;  // ARGB copy with the key colour at alpha 0
+  void LiberarPlegadas();
 
   mutable SDL_Surface* FSuperficie;
   mutable std::string FPng;      // not decoded yet
@@ -90,6 +120,16 @@ private:
   std::map<int, SDL_Texture*> FTexturasResta;  // fallback for renderers without subtractive blending
   uint32_t FColorResta = 0xFFFFFFFF;           // the key they were made with
   bool FTransparenteResta = false;
+  struct TPlegada {
+    int Alpha;
+    SDL_Texture* Textura;
+  };
+  std::vector<TPlegada> FTexturasAlfa;  // the most recently used last
+  uint32_t FColorPlegadas = 0xFFFFFFFF;  // the key they were made with
+  bool FTransparentePlegadas = false;
+  int FAlfaSeguido = -1, FVecesSeguidas = 0;
+  int FPliegues = 0;
+  uint64_t FSerie;
 };
 
 class TDXImageList {

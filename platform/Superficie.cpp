@@ -130,6 +130,8 @@ void TDXDraw::ColocarVentana() {
 }
 
 void TDXDraw::Finalizar() {
+  FGrabacion = nullptr;
+  SoltarTexturasGrabadas();
   FInicializado = false;
   FVida.reset();
   if (FBackBuffer) SDL_DestroyTexture(FBackBuffer);
@@ -169,16 +171,60 @@ void TDXDraw::PrepararColor(uint32_t color, uint8_t alpha) {
   SDL_SetRenderDrawColor(FRenderer, c.r, c.g, c.b, c.a);
 }
 
+void TDXDraw::Grabar(std::vector<TOperacionDibujo>* lista) {
+  FGrabacion = lista;
+  if (!lista) return;
+  SoltarTexturasGrabadas();
+}
+
+void TDXDraw::SoltarTexturasGrabadas() {
+  if (FRenderer)
+    for (SDL_Texture* t : FTexturasGrabadas) SDL_DestroyTexture(t);
+  FTexturasGrabadas.clear();
+}
+
+SDL_Texture* TDXDraw::DestinoActual() const {
+  return FDestino ? FDestino : (FPintandoEncima ? FComposicion : FBackBuffer);
+}
+
+void TDXDraw::AnotarColor(TOperacionDibujo::TTipo tipo, const SDL_Rect& r) {
+  if (!FGrabacion) return;
+  TOperacionDibujo o;
+  o.Tipo = tipo;
+  o.Rect = r;
+  SDL_GetRenderDrawBlendMode(FRenderer, &o.Mezcla);
+  SDL_GetRenderDrawColor(FRenderer, &o.Color.r, &o.Color.g, &o.Color.b, &o.Color.a);
+  Anotar(o);
+}
+
+void TDXDraw::AnotarDestino(SDL_Texture* t) {
+  if (!FGrabacion) return;
+  TOperacionDibujo o;
+  o.Tipo = TOperacionDibujo::Destino;
+  o.Textura = t;
+  Anotar(o);
+}
+
 void TDXDraw::Rellenar(uint32_t color) {
   if (!FRenderer) return;
   PrepararColor(color, 255);
   SDL_RenderClear(FRenderer);
+  AnotarColor(TOperacionDibujo::Limpiar, SDL_Rect{0, 0, 0, 0});
+}
+
+void TDXDraw::Vaciar() {
+  if (!FRenderer) return;
+  SDL_SetRenderDrawBlendMode(FRenderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 0);
+  SDL_RenderClear(FRenderer);
+  AnotarColor(TOperacionDibujo::Limpiar, SDL_Rect{0, 0, 0, 0});
 }
 
 void TDXDraw::RellenarRect(const SDL_Rect& r, uint32_t color, uint8_t alpha) {
   if (!FRenderer || alpha == 0) return;
   PrepararColor(color, alpha);
   SDL_RenderFillRect(FRenderer, &r);
+  AnotarColor(TOperacionDibujo::Rellenar, r);
 }
 
 void TDXDraw::Marco(const SDL_Rect& r, uint32_t color, int grosor, uint8_t alpha) {
@@ -187,6 +233,7 @@ void TDXDraw::Marco(const SDL_Rect& r, uint32_t color, int grosor, uint8_t alpha
   for (int i = 0; i < grosor && 2 * i < r.w && 2 * i < r.h; ++i) {
     SDL_Rect q{r.x + i, r.y + i, r.w - 2 * i, r.h - 2 * i};
     SDL_RenderDrawRect(FRenderer, &q);
+    AnotarColor(TOperacionDibujo::Marco, q);
   }
 }
 
@@ -194,6 +241,7 @@ void TDXDraw::Linea(int x1, int y1, int x2, int y2, uint32_t color, uint8_t alph
   if (!FRenderer) return;
   PrepararColor(color, alpha);
   SDL_RenderDrawLine(FRenderer, x1, y1, x2, y2);
+  AnotarColor(TOperacionDibujo::Linea, SDL_Rect{x1, y1, x2, y2});
 }
 
 void TDXDraw::Texto(const TFuente& fuente, int x, int y, const std::string& texto, uint8_t alpha) {
@@ -206,7 +254,18 @@ void TDXDraw::Texto(const TFuente& fuente, int x, int y, const std::string& text
   SDL_SetTextureAlphaMod(t, alpha);
   SDL_Rect d{x, y, s->w, s->h};
   SDL_RenderCopy(FRenderer, t, nullptr, &d);
-  SDL_DestroyTexture(t);
+  if (FGrabacion) {
+    TOperacionDibujo o;
+    o.Tipo = TOperacionDibujo::Copia;
+    o.Textura = t;
+    o.Rect = d;
+    o.Mezcla = SDL_BLENDMODE_BLEND;
+    o.Color.a = alpha;
+    Anotar(o);
+    FTexturasGrabadas.push_back(t);
+  } else {
+    SDL_DestroyTexture(t);
+  }
 }
 
 void TDXDraw::Copiar(SDL_Texture* t, const SDL_Rect* origen, const SDL_Rect& destino, double angulo,
@@ -218,6 +277,21 @@ void TDXDraw::Copiar(SDL_Texture* t, const SDL_Rect* origen, const SDL_Rect& des
     SDL_RenderCopyExF(FRenderer, t, origen, &d, angulo, centro, SDL_FLIP_NONE);
   } else {
     SDL_RenderCopy(FRenderer, t, origen, &destino);
+  }
+  if (FGrabacion) {
+    TOperacionDibujo o;
+    o.Tipo = angulo != 0 ? TOperacionDibujo::CopiaGirada : TOperacionDibujo::Copia;
+    o.Textura = t;
+    o.ConOrigen = origen != nullptr;
+    if (origen) o.Origen = *origen;
+    o.Rect = destino;
+    o.Angulo = angulo;
+    o.ConCentro = centro != nullptr;
+    if (centro) o.Centro = *centro;
+    SDL_GetTextureBlendMode(t, &o.Mezcla);
+    SDL_GetTextureColorMod(t, &o.Color.r, &o.Color.g, &o.Color.b);
+    SDL_GetTextureAlphaMod(t, &o.Color.a);
+    Anotar(o);
   }
 }
 
@@ -231,7 +305,8 @@ SDL_Texture* TDXDraw::CrearDestino(int ancho, int alto) {
 void TDXDraw::FijarDestino(SDL_Texture* t) {
   if (!FRenderer) return;
   FDestino = t;
-  SDL_SetRenderTarget(FRenderer, t ? t : (FPintandoEncima ? FComposicion : FBackBuffer));
+  SDL_SetRenderTarget(FRenderer, DestinoActual());
+  AnotarDestino(DestinoActual());
 }
 
 // Where the picture goes in the window's output, and what the mouse maps
@@ -264,28 +339,57 @@ void TDXDraw::PresentarInterno() {
   }
   // The game's picture and the windows over it, at the game's size.
   SDL_SetRenderTarget(FRenderer, FComposicion);
+  AnotarDestino(FComposicion);
   SDL_RenderSetClipRect(FRenderer, nullptr);
   SDL_RenderCopy(FRenderer, FBackBuffer, nullptr, nullptr);
+  AnotarCopiaEntera(FBackBuffer, SDL_Rect{0, 0, FAncho, FAlto});
   if (AlPintarEncima) {
     FPintandoEncima = true;
     AlPintarEncima(*this);
     FPintandoEncima = false;
     SDL_SetRenderTarget(FRenderer, FComposicion);
+    AnotarDestino(FComposicion);
     SDL_RenderSetClipRect(FRenderer, nullptr);
   }
-  // Then the whole picture scaled to the screen, with bars around it.
+  // Then the whole picture scaled to the screen. Where it leaves bars beside
+  // it the output is cleared to black first; where it covers the output, a
+  // clear would only be painted over.
   SDL_SetRenderTarget(FRenderer, nullptr);
+  AnotarDestino(nullptr);
   SDL_RenderSetScale(FRenderer, 1, 1);
   SDL_RenderSetViewport(FRenderer, nullptr);
   SDL_RenderSetClipRect(FRenderer, nullptr);
   CalcularDestino();
-  SDL_SetRenderDrawBlendMode(FRenderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(FRenderer);
+  if (!CubreSalida()) {
+    SDL_SetRenderDrawBlendMode(FRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(FRenderer);
+    AnotarColor(TOperacionDibujo::Limpiar, SDL_Rect{0, 0, 0, 0});
+  }
   SDL_RenderCopy(FRenderer, FComposicion, nullptr, &FRectDestino);
+  AnotarCopiaEntera(FComposicion, FRectDestino);
   SDL_RenderPresent(FRenderer);
+  if (FGrabacion) Anotar(TOperacionDibujo{TOperacionDibujo::Presentar});
   SDL_SetRenderTarget(FRenderer, FBackBuffer);
+  AnotarDestino(FBackBuffer);
   FDestino = nullptr;
+}
+
+bool TDXDraw::CubreSalida() const {
+  return FRectDestino.x <= 0 && FRectDestino.y <= 0 && FRectDestino.x + FRectDestino.w >= FSalidaAncho &&
+         FRectDestino.y + FRectDestino.h >= FSalidaAlto;
+}
+
+void TDXDraw::AnotarCopiaEntera(SDL_Texture* t, const SDL_Rect& destino) {
+  if (!FGrabacion) return;
+  TOperacionDibujo o;
+  o.Tipo = TOperacionDibujo::Copia;
+  o.Textura = t;
+  o.Rect = destino;
+  SDL_GetTextureBlendMode(t, &o.Mezcla);
+  SDL_GetTextureColorMod(t, &o.Color.r, &o.Color.g, &o.Color.b);
+  SDL_GetTextureAlphaMod(t, &o.Color.a);
+  Anotar(o);
 }
 
 void TDXDraw::Flip() { PresentarInterno(); }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -43,6 +44,24 @@ struct TOpcionesSuperficie {
 
 // Blend modes of the picture drawing calls.
 enum class TMezcla { Normal, Alpha, Suma, Resta };
+
+// One call the surface made on its renderer, with the state it drew in (the
+// texture's blend mode and modulation, the draw colour): a frame's draw list
+// lets a benchmark replay the same calls on the renderer alone and see what
+// the game adds to them.
+struct TOperacionDibujo {
+  enum TTipo : uint8_t { Destino, Limpiar, Rellenar, Marco, Linea, Copia, CopiaGirada, Presentar };
+  TTipo Tipo = Limpiar;
+  SDL_Texture* Textura = nullptr;   // Destino: the target (nullptr: the output)
+  bool ConOrigen = false;
+  SDL_Rect Origen{0, 0, 0, 0};
+  SDL_Rect Rect{0, 0, 0, 0};        // destination; Linea: x1, y1, x2, y2
+  SDL_BlendMode Mezcla = SDL_BLENDMODE_NONE;
+  SDL_Color Color{255, 255, 255, 255};  // colour and alpha modulation, or the draw colour
+  double Angulo = 0;
+  bool ConCentro = false;
+  SDL_FPoint Centro{0, 0};
+};
 
 class TDXDraw {
 public:
@@ -90,6 +109,8 @@ public:
 
   // Canvas work on the back buffer. Colours are 0x00BBGGRR.
   void Rellenar(uint32_t color);
+  // Clears the current target to transparent (a layer about to be drawn).
+  void Vaciar();
   void RellenarRect(const SDL_Rect& r, uint32_t color, uint8_t alpha = 255);
   void Marco(const SDL_Rect& r, uint32_t color, int grosor = 1, uint8_t alpha = 255);
   void Linea(int x1, int y1, int x2, int y2, uint32_t color, uint8_t alpha = 255);
@@ -122,7 +143,24 @@ public:
   void FijarDestino(SDL_Texture* t);   // nullptr = back buffer
   SDL_Texture* Destino() const { return FDestino; }
 
+  // While a list is given, every call on the renderer is also added to it
+  // (nullptr stops). The textures of texts drawn in the meantime are kept, so
+  // that the list can be replayed, until the next list is given or the
+  // renderer goes.
+  void Grabar(std::vector<TOperacionDibujo>* lista);
+  // The target the next calls draw on (the back buffer while the game draws).
+  SDL_Texture* DestinoActual() const;
+
 private:
+  void Anotar(const TOperacionDibujo& o) {
+    if (FGrabacion) FGrabacion->push_back(o);
+  }
+  void AnotarColor(TOperacionDibujo::TTipo tipo, const SDL_Rect& r);
+  void AnotarDestino(SDL_Texture* t);
+  void SoltarTexturasGrabadas();
+  void AnotarCopiaEntera(SDL_Texture* t, const SDL_Rect& destino);
+  // Does the picture, where it was last placed, cover the whole output?
+  bool CubreSalida() const;
   void PrepararColor(uint32_t color, uint8_t alpha);
   void CalcularDestino();
   void PresentarInterno();
@@ -153,6 +191,8 @@ private:
   uint32_t FUltimaPresentacion = 0;
   std::function<uint32_t()> FReloj;
   std::string FTitulo;
+  std::vector<TOperacionDibujo>* FGrabacion = nullptr;
+  std::vector<SDL_Texture*> FTexturasGrabadas;  // of the texts drawn while recording
 };
 
 // 0x00BBGGRR -> SDL colour.

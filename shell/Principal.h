@@ -23,6 +23,7 @@
 #include "engine/VRXMapa.h"
 #include "lang/Lenguaje.h"
 #include "platform/Aplicacion.h"
+#include "platform/Capa.h"
 #include "platform/Controles.h"
 #include "platform/Entrada.h"
 #include "platform/Fuentes.h"
@@ -180,6 +181,15 @@ public:
   // ---- On-screen display (Principal_OSD.cpp)
   void DibujarFotograma(int paso);
   void DibujarMarcador(int paso);
+  // A text of the panel: place, text and colour (-1: the font's own).
+  struct TTextoMarcador {
+    int X, Y;
+    std::string Texto;
+    int64_t Color;
+  };
+  std::vector<TTextoMarcador> TextosFijosMarcador(const std::array<bool, 9>& conPuntos, bool parpadeo) const;
+  void DibujarFijoMarcador(const std::array<bool, 9>& conPuntos, bool parpadeo);
+  void DibujarHuecoMarcador(int i, bool conPuntos, bool parpadeo, int xLinea);
   void DibujarFinFase();
   // ---- Captions over the game, the ink, the player's keys (Principal_Rotulos.cpp)
   // A caption in the rounded display face with a dark ring, centred on cx
@@ -362,6 +372,7 @@ public:
   uint32_t InicioFase = 0;               // tick of the last stage start
   int ItemMenu = 0;
   int FaseBlink = 0;                     // blink phase of the panel, ms 0..1023
+  TCapa CapaMarcador;                    // the still part of the panel
   std::vector<std::pair<std::string, std::string>> LineasChat;  // until the chat overlay exists
   // The window a stage is chosen in is shown (then the game keys leave it alone).
   bool SeleccionVisible = false;

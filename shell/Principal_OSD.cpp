@@ -2,6 +2,7 @@
 // background), the sprites, the players' panel, the countdowns, the stage-clear
 // panel, the stage title and the counters; and the music of the scene.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -169,16 +170,25 @@ void TF_Principal::DibujarFotograma(int paso) {
   DXDraw.Flip();
 }
 
+// The panel. What moves with time is advanced first (the blink phase, the
+// time each highlighted score has left); the drawing after it changes
+// nothing. The still part (the panel picture, "TIME", the names, the "$"
+// labels, the texts of waiting and free slots) comes from a layer that is
+// drawn again only when one of those changes; the rest is drawn over it
+// every frame.
 void TF_Principal::DibujarMarcador(int paso) {
   FaseBlink += paso;
   while (FaseBlink >= 1024) FaseBlink -= 1024;
   const bool parpadeo = FaseBlink < 512;
-  if (TImagen* marcador = DXImageList.Find("OSDMarcador")) {
-    SDL_Rect r{MargenX - 1, 0, 640, 63};
-    if (Transparencias) marcador->DrawAlpha(DXDraw, r, 0, 120);
-    else marcador->StretchDraw(DXDraw, r, 0);
+  std::array<bool, 9> conPuntos{};
+  for (int i = 1; i <= 8; ++i) {
+    TJugador* p = JugadorEnHueco[static_cast<size_t>(i)];
+    if (p && p->FTiempoMarcador >= 1) {
+      conPuntos[static_cast<size_t>(i)] = true;
+      p->FTiempoMarcador -= paso;
+    }
   }
-  DXPFonts.TextOut(DXDraw, MargenX + 595, 34, "TIME");
+  DibujarFijoMarcador(conPuntos, parpadeo);
   int tiempo = 0;
   if (Mapa && JugadorEnfocado && !JugadorEnfocado->FLlegado) tiempo = std::clamp<int>(SegundosRestantes, 0, 999);
   DXPFontsG.TextOut(DXDraw, MargenX + 589, 43, Formato(tiempo, 3));
@@ -190,65 +200,128 @@ void TF_Principal::DibujarMarcador(int paso) {
       else linea->StretchDraw(DXDraw, r, 0);
     }
   }
+  for (int i = 1; i <= 8; ++i) DibujarHuecoMarcador(i, conPuntos[static_cast<size_t>(i)], parpadeo, xLinea);
+}
+
+// The texts of the panel that stay put while nobody joins, leaves or is
+// renamed: "TIME", each player's name (unless its score is highlighted) and
+// "$" label, a waiting profile's name and key, and the blinking invitation of
+// a free slot.
+std::vector<TF_Principal::TTextoMarcador> TF_Principal::TextosFijosMarcador(const std::array<bool, 9>& conPuntos,
+                                                                            bool parpadeo) const {
+  std::vector<TTextoMarcador> textos;
+  textos.push_back({MargenX + 595, 34, "TIME", -1});
   for (int i = 1; i <= 8; ++i) {
     const int L = MargenX + 80 * i - 79;
-    TJugador* p = JugadorEnHueco[static_cast<size_t>(i)];
-    if (p) {
-      const int64_t c = static_cast<int32_t>(ColorNombre(p->FNombre));
-      if (p->FTiempoMarcador < 1) {
-        DXPFonts.TextOut(DXDraw, L - 4, 2, Centrar(p->FNombre, 9), c);
-      } else {
-        p->FTiempoMarcador -= paso;
-        DXPFonts.TextOut(DXDraw, L - 4, 2, Formato(Truncar<int64_t>(p->FConMapa ? p->FPuntosFase : p->FPuntos), 9), c);
-      }
-      if (p->FConMapa) {
-        DXPFonts.TextOut(DXDraw, L + 35, 10, "$");
-        DXPFonts.TextOut(DXDraw, L + 44, 10, Formato(std::min<int64_t>(Truncar<int64_t>(p->FPeces), 999), 3));
-        if (p->FDestinoAtajo <= 0) {
-          if (Mapa) {
-            const double resto = Mapa->LargoMapa - p->Profundidad / 1024;
-            DXPFonts.TextOut(DXDraw, L - 6, 10, "#" + Formato(std::min<int64_t>(Truncar<int64_t>(resto), 9999), 4));
-            if (Mapa->LargoMapa >= 1) {
-              if (TImagen* marca = DXImageList.Find("Jugador" + std::to_string(i))) {
-                SDL_Rect r{xLinea, 70 + Truncar(resto * 375 / Mapa->LargoMapa), 25, 25};
-                marca->DrawAlpha(DXDraw, r, Truncar(p->AnimPos), Transparencias ? 150 : 255);
-              }
-            }
-          } else {
-            DXPFonts.TextOut(DXDraw, L - 6, 10, "#" + Formato(std::min<int64_t>(Truncar<int64_t>(p->Profundidad / 1024), 9999), 4));
-          }
-        } else if (parpadeo) {
-          DXPFonts.TextOut(DXDraw, L - 6, 10, "WARP");
-        }
-        if (p->FMuerte < 1 || p->FVidas > 0) {
-          DXPFonts.TextOut(DXDraw, L + 50, 18, std::string("@").append(Formato(std::min<int64_t>(Truncar<int64_t>(p->FVidas), 9), 1)));
-          const int n = std::min(Truncar((p->FVelocidad - 32) / 9.2), 13);
-          if (TImagen* barra = DXImageList.Find("OSDVelocidad"))
-            for (int k = 0; k <= n; ++k) barra->Draw(DXDraw, L + 4 * k, 18, k / 10);
-        } else if (parpadeo) {
-          DXPFonts.TextOut(DXDraw, L - 4, 18, "GAME OVER");
-        }
-      } else if (parpadeo) {
-        DXPFonts.TextOut(DXDraw, L, 14, "NO STAGE");
-      }
-      if (p == JugadorEnfocado) {
-        if (TImagen* objetos = DXImageList.Find("Objetos"))
-          for (int k = 0; k < 19; ++k)
-            if (p->Objeto(k)) {
-              SDL_Rect r{MargenX + kPosicionObjeto[k], 29, 32, 32};
-              if (Transparencias) objetos->DrawAlpha(DXDraw, r, k, 200);
-              else objetos->StretchDraw(DXDraw, r, k);
-            }
-      }
-    } else if (!PerfilPendiente[static_cast<size_t>(i)].empty()) {
-      DXPFonts.TextOut(DXDraw, L - 4, 2, Centrar(PerfilPendiente[static_cast<size_t>(i)], 9));
-      DXPFonts.TextOut(DXDraw, L - 4, 10, std::string("F").append(std::to_string(i)).append(" Change"));
-      DXPFonts.TextOut(DXDraw, L - 4, 18, TextoEspera(EsperaEntrada[static_cast<size_t>(i)]));
+    const size_t h = static_cast<size_t>(i);
+    if (TJugador* p = JugadorEnHueco[h]) {
+      if (!conPuntos[h]) textos.push_back({L - 4, 2, Centrar(p->FNombre, 9), static_cast<int32_t>(ColorNombre(p->FNombre))});
+      if (p->FConMapa) textos.push_back({L + 35, 10, "$", -1});
+    } else if (!PerfilPendiente[h].empty()) {
+      textos.push_back({L - 4, 2, Centrar(PerfilPendiente[h], 9), -1});
+      textos.push_back({L - 4, 10, std::string("F").append(std::to_string(i)).append(" Change"), -1});
     } else if (parpadeo) {
-      DXPFonts.TextOut(DXDraw, L + 4, 2, " Player" + std::to_string(i));
-      DXPFonts.TextOut(DXDraw, L - 4, 10, "    F-" + std::to_string(i));
-      DXPFonts.TextOut(DXDraw, L - 4, 18, "   Start");
+      textos.push_back({L + 4, 2, " Player" + std::to_string(i), -1});
+      textos.push_back({L - 4, 10, "    F-" + std::to_string(i), -1});
+      textos.push_back({L - 4, 18, "   Start", -1});
     }
+  }
+  return textos;
+}
+
+void TF_Principal::DibujarFijoMarcador(const std::array<bool, 9>& conPuntos, bool parpadeo) {
+  TImagen* marcador = DXImageList.Find("OSDMarcador");
+  const SDL_Rect r{MargenX - 1, 0, 640, 63};
+  const int alpha = Transparencias ? 120 : 255;
+  const std::vector<TTextoMarcador> textos = TextosFijosMarcador(conPuntos, parpadeo);
+  // Glyphs drawn with an alpha of their own would blend twice through a
+  // layer: such texts are then drawn straight over it.
+  const bool textosEnCapa = !DXPFonts.Alpha || DXPFonts.ValorAlpha == 255;
+  // The key: everything the layer is made of.
+  std::string clave;
+  clave.reserve(512);
+  auto numero = [&clave](int64_t n) { clave.append(std::to_string(n)).push_back(','); };
+  numero(DXDraw.Width());
+  numero(r.x);
+  numero(alpha);
+  numero(marcador ? static_cast<int64_t>(marcador->Serie()) : 0);
+  numero(textosEnCapa);
+  if (textosEnCapa) {
+    numero(DXPFonts.Imagen ? static_cast<int64_t>(DXPFonts.Imagen->Serie()) : 0);
+    numero(DXPFonts.Alpha);
+    clave.append(DXPFonts.Alfabeto).push_back('\n');
+    clave.append(DXPFonts.Anchos).push_back('\n');
+    for (const TTextoMarcador& t : textos) {
+      numero(t.X);
+      numero(t.Y);
+      numero(t.Color);
+      clave.append(t.Texto).push_back('\n');
+    }
+  }
+  const int alto = std::max(r.h, 34 + DXPFonts.AltoGlifo());
+  CapaMarcador.Dibujar(DXDraw, DXDraw.Width(), alto, clave, [&](bool enCapa) {
+    if (marcador) {
+      if (enCapa) marcador->DibujarEnCapa(DXDraw, r, 0, alpha);
+      else if (alpha < 255) marcador->DrawAlpha(DXDraw, r, 0, alpha);
+      else marcador->StretchDraw(DXDraw, r, 0);
+    }
+    if (textosEnCapa)
+      for (const TTextoMarcador& t : textos) DXPFonts.TextOut(DXDraw, t.X, t.Y, t.Texto, t.Color);
+  });
+  if (!textosEnCapa)
+    for (const TTextoMarcador& t : textos) DXPFonts.TextOut(DXDraw, t.X, t.Y, t.Texto, t.Color);
+}
+
+// What changes from frame to frame in player i's column.
+void TF_Principal::DibujarHuecoMarcador(int i, bool conPuntos, bool parpadeo, int xLinea) {
+  const int L = MargenX + 80 * i - 79;
+  const size_t h = static_cast<size_t>(i);
+  TJugador* p = JugadorEnHueco[h];
+  if (!p) {
+    if (!PerfilPendiente[h].empty()) DXPFonts.TextOut(DXDraw, L - 4, 18, TextoEspera(EsperaEntrada[h]));
+    return;
+  }
+  if (conPuntos) {
+    const int64_t c = static_cast<int32_t>(ColorNombre(p->FNombre));
+    DXPFonts.TextOut(DXDraw, L - 4, 2, Formato(Truncar<int64_t>(p->FConMapa ? p->FPuntosFase : p->FPuntos), 9), c);
+  }
+  if (p->FConMapa) {
+    DXPFonts.TextOut(DXDraw, L + 44, 10, Formato(std::min<int64_t>(Truncar<int64_t>(p->FPeces), 999), 3));
+    if (p->FDestinoAtajo <= 0) {
+      if (Mapa) {
+        const double resto = Mapa->LargoMapa - p->Profundidad / 1024;
+        DXPFonts.TextOut(DXDraw, L - 6, 10, "#" + Formato(std::min<int64_t>(Truncar<int64_t>(resto), 9999), 4));
+        if (Mapa->LargoMapa >= 1) {
+          if (TImagen* marca = DXImageList.Find("Jugador" + std::to_string(i))) {
+            SDL_Rect r{xLinea, 70 + Truncar(resto * 375 / Mapa->LargoMapa), 25, 25};
+            marca->DrawAlpha(DXDraw, r, Truncar(p->AnimPos), Transparencias ? 150 : 255);
+          }
+        }
+      } else {
+        DXPFonts.TextOut(DXDraw, L - 6, 10, "#" + Formato(std::min<int64_t>(Truncar<int64_t>(p->Profundidad / 1024), 9999), 4));
+      }
+    } else if (parpadeo) {
+      DXPFonts.TextOut(DXDraw, L - 6, 10, "WARP");
+    }
+    if (p->FMuerte < 1 || p->FVidas > 0) {
+      DXPFonts.TextOut(DXDraw, L + 50, 18, std::string("@").append(Formato(std::min<int64_t>(Truncar<int64_t>(p->FVidas), 9), 1)));
+      const int n = std::min(Truncar((p->FVelocidad - 32) / 9.2), 13);
+      if (TImagen* barra = DXImageList.Find("OSDVelocidad"))
+        for (int k = 0; k <= n; ++k) barra->Draw(DXDraw, L + 4 * k, 18, k / 10);
+    } else if (parpadeo) {
+      DXPFonts.TextOut(DXDraw, L - 4, 18, "GAME OVER");
+    }
+  } else if (parpadeo) {
+    DXPFonts.TextOut(DXDraw, L, 14, "NO STAGE");
+  }
+  if (p == JugadorEnfocado) {
+    if (TImagen* objetos = DXImageList.Find("Objetos"))
+      for (int k = 0; k < 19; ++k)
+        if (p->Objeto(k)) {
+          SDL_Rect r{MargenX + kPosicionObjeto[k], 29, 32, 32};
+          if (Transparencias) objetos->DrawAlpha(DXDraw, r, k, 200);
+          else objetos->StretchDraw(DXDraw, r, k);
+        }
   }
 }
 

@@ -11,8 +11,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "actors/Jugador.h"
@@ -220,4 +222,140 @@ TEST_F(Marcador, EnPantallaAnchaSeDesplazaCuarentaPixeles) {
   EXPECT_LE(lineaMapa.Cuantas, 40) << "progress line: first different pixel at " << lineaMapa.X << "," << lineaMapa.Y;
   if (panel.Cuantas > 40 || lineaMapa.Cuantas > 40) Guardar(s, "marcador-ancho-obtenido.png");
   SDL_FreeSurface(s);
+}
+
+namespace {
+
+// Largest channel difference between two pictures of the same size, over the
+// rows [0, filas).
+int PeorCanal(const SDL_Surface* a, const SDL_Surface* b, int filas) {
+  int peor = 0;
+  for (int y = 0; y < filas; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      const uint32_t p = Pixel(a, x, y), q = Pixel(b, x, y);
+      for (int k = 0; k < 24; k += 8)
+        peor = std::max(peor, std::abs(static_cast<int>((p >> k) & 0xFF) - static_cast<int>((q >> k) & 0xFF)));
+    }
+  return peor;
+}
+
+// A ground under the panel where every column and every row differ.
+void SueloVariado(TDXDraw& d) {
+  d.Rellenar(0);
+  for (int x = 0; x < d.Width(); ++x)
+    d.RellenarRect(SDL_Rect{x, 0, 1, 80}, ColorRGB(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(255 - x), 90));
+  for (int y = 0; y < 80; y += 2) d.RellenarRect(SDL_Rect{0, y, d.Width(), 1}, ColorRGB(0, 40, 250), 100);
+}
+
+}  // namespace
+
+// The panel comes from a layer drawn once; blended over a busy ground it
+// shows what drawing its parts one by one over that ground shows (the panel
+// picture at alpha 120, the fixed texts, the time).
+TEST(MarcadorEnCapa, SobreUnSueloComoPiezaAPieza) {
+  for (bool transparencias : {true, false}) {
+    SCOPED_TRACE(transparencias ? "translucent panel" : "plain panel");
+    JuegoPrueba j("", TModoSuperficie::Software, false);
+    ASSERT_TRUE(j.Arrancar());
+    j.HastaElMenu();
+    TF_Principal& p = *j.Principal;
+    p.Transparencias = transparencias;
+    p.FaseBlink = 0;  // the free slots' texts shown
+    TImagen* marcador = p.DXImageList.Find("OSDMarcador");
+    ASSERT_NE(marcador, nullptr);
+
+    // Piece by piece, with a fresh copy of the panel picture (drawn once, so
+    // with its alpha modulated as every picture was before folding).
+    TImagen copia("OSDMarcador", SDL_DuplicateSurface(marcador->Superficie()));
+    copia.Transparent = marcador->Transparent;
+    copia.TransparentColor = marcador->TransparentColor;
+    SueloVariado(p.DXDraw);
+    const SDL_Rect r{p.MargenX - 1, 0, 640, 63};
+    if (transparencias) copia.DrawAlpha(p.DXDraw, r, 0, 120);
+    else copia.StretchDraw(p.DXDraw, r, 0);
+    p.DXPFonts.TextOut(p.DXDraw, p.MargenX + 595, 34, "TIME");
+    p.DXPFontsG.TextOut(p.DXDraw, p.MargenX + 589, 43, "000");
+    for (int i = 1; i <= 8; ++i) {
+      const int L = p.MargenX + 80 * i - 79;
+      p.DXPFonts.TextOut(p.DXDraw, L + 4, 2, " Player" + std::to_string(i));
+      p.DXPFonts.TextOut(p.DXDraw, L - 4, 10, "    F-" + std::to_string(i));
+      p.DXPFonts.TextOut(p.DXDraw, L - 4, 18, "   Start");
+    }
+    SDL_Surface* pieza = p.DXDraw.LeerBackBuffer();
+    ASSERT_NE(pieza, nullptr);
+
+    // The game's panel, over the same ground, frame after frame.
+    for (int frame = 0; frame < 4; ++frame) {
+      SueloVariado(p.DXDraw);
+      p.DibujarMarcador(0);
+    }
+    EXPECT_EQ(p.CapaMarcador.Dibujadas(), 1);
+    SDL_Surface* juego = p.DXDraw.LeerBackBuffer();
+    ASSERT_NE(juego, nullptr);
+    EXPECT_LE(PeorCanal(pieza, juego, 80), 2);
+    SDL_FreeSurface(pieza);
+    SDL_FreeSurface(juego);
+  }
+}
+
+// While nothing it shows changes the layer is reused; each change below
+// redraws it, and the panel is then exactly what a layer drawn from scratch
+// gives (a change the layer missed would leave the old text on screen).
+TEST(MarcadorEnCapa, SeRehaceCuandoCambiaLoQueMuestra) {
+  JuegoPrueba j("", TModoSuperficie::Software, false);
+  ASSERT_TRUE(j.Arrancar());
+  j.HastaElMenu();
+  TF_Principal& p = *j.Principal;
+  PrepararEstado(j);
+  auto panel = [&p] {
+    p.DXDraw.Rellenar(0);
+    p.DibujarMarcador(0);
+    return p.DXDraw.LeerBackBuffer();
+  };
+  p.FaseBlink = 0;
+  SDL_Surface* s = panel();
+  ASSERT_NE(s, nullptr);
+  SDL_FreeSurface(s);
+  const int inicial = p.CapaMarcador.Dibujadas();
+  for (int i = 0; i < 3; ++i) SDL_FreeSurface(panel());
+  EXPECT_EQ(p.CapaMarcador.Dibujadas(), inicial) << "nothing changed";
+
+  TJugador* dos = p.JugadorEnHueco[2];
+  TJugador* cuatro = p.JugadorEnHueco[4];
+  ASSERT_NE(dos, nullptr);
+  ASSERT_NE(cuatro, nullptr);
+  const struct {
+    const char* Que;
+    std::function<void()> Cambio;
+  } cambios[] = {
+      {"a player renamed", [&] { dos->FNombre = "LIRIO"; }},
+      {"a score highlighted", [&] { dos->FTiempoMarcador = 3000; }},
+      {"the highlight over", [&] { dos->FTiempoMarcador = 0; }},
+      {"a player enters the stage", [&] { cuatro->FConMapa = true; }},
+      {"a profile waits for slot 6", [&] { p.PerfilPendiente[6] = "OTRO"; }},
+      {"the waiting profile renamed", [&] { p.PerfilPendiente[6] = "OTRA"; }},
+      {"the free slots blink off", [&] { p.FaseBlink = 600; }},
+      {"the panel turns plain", [&] { p.Transparencias = false; }},
+      {"the panel picture changes", [&] {
+         TImagen* m = p.DXImageList.Find("OSDMarcador");
+         m->CambiarSuperficie(pixeles::Lienzo(640, 63, pixeles::Gris(32)));
+       }},
+  };
+  for (const auto& c : cambios) {
+    SCOPED_TRACE(c.Que);
+    const int antes = p.CapaMarcador.Dibujadas();
+    c.Cambio();
+    const int fase = p.FaseBlink;
+    SDL_Surface* reutilizada = panel();
+    EXPECT_EQ(p.CapaMarcador.Dibujadas(), antes + 1);
+    p.CapaMarcador.Liberar();
+    p.FaseBlink = fase;
+    SDL_Surface* nueva = panel();
+    ASSERT_NE(reutilizada, nullptr);
+    ASSERT_NE(nueva, nullptr);
+    EXPECT_EQ(PeorCanal(reutilizada, nueva, 63), 0);
+    SDL_FreeSurface(reutilizada);
+    SDL_FreeSurface(nueva);
+    p.FaseBlink = fase;
+  }
 }

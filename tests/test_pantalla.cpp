@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Aplicacion.h"
 #include "platform/Controles.h"
@@ -266,6 +267,49 @@ TEST_F(VentanaReal, LaImagenLlenaLaVentanaConBarrasYLaFotoQuedaASuTamanyo) {
     EXPECT_EQ(foto.Alto(), 480);
     EXPECT_EQ(foto(0, 0), kVerde);
     EXPECT_EQ(foto(719, 479), kAzul);
+  }
+}
+
+// The output is cleared before the picture is copied to it only where the
+// picture leaves bars beside it; where it covers the output a clear would be
+// painted over whole. The bars stay black either way.
+TEST_F(VentanaReal, LaSalidaSoloSeLimpiaSiQuedanBarras) {
+  Superficie.Opciones.EscaladoSuave = false;
+  ASSERT_TRUE(Superficie.Inicializar(720, 480, false));
+  const struct {
+    int Ancho, Alto;
+    bool Barras;
+  } casos[] = {{720, 480, false}, {1440, 960, false}, {1001, 333, true}, {1920, 1080, true}, {720, 480, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.Ancho) + "x" + std::to_string(c.Alto));
+    SDL_SetWindowSize(Superficie.Ventana(), c.Ancho, c.Alto);
+    std::vector<TOperacionDibujo> lista;
+    Superficie.Grabar(&lista);
+    Dibujar();
+    Superficie.Grabar(nullptr);
+    // The calls on the output: from the change of target to it to the showing.
+    size_t desde = lista.size();
+    for (size_t i = 0; i < lista.size(); ++i)
+      if (lista[i].Tipo == TOperacionDibujo::Destino && !lista[i].Textura) desde = i;
+    ASSERT_LT(desde, lista.size()) << "the picture never reached the output";
+    int limpiezas = 0, copias = 0;
+    for (size_t i = desde; i < lista.size(); ++i) {
+      if (lista[i].Tipo == TOperacionDibujo::Limpiar) ++limpiezas;
+      if (lista[i].Tipo == TOperacionDibujo::Copia) ++copias;
+      if (lista[i].Tipo == TOperacionDibujo::Presentar) break;
+    }
+    EXPECT_EQ(limpiezas, c.Barras ? 1 : 0);
+    EXPECT_EQ(copias, 1);
+    Salida s(Superficie);
+    ASSERT_TRUE(s.Valida());
+    const SDL_Rect d = Superficie.RectDestino();
+    EXPECT_EQ(s(d.x + d.w / 2, d.y + d.h / 2), kRojo);
+    if (d.x > 0) {
+      EXPECT_EQ(s(d.x - 1, d.y + d.h / 2), kNegro);
+    }
+    if (d.y > 0) {
+      EXPECT_EQ(s(d.x + d.w / 2, d.y - 1), kNegro);
+    }
   }
 }
 
