@@ -38,6 +38,8 @@ class TF_ElegirMapa;
 class TServiciosOpciones;
 class TVRXSonido;
 class TVRXOnline;
+class TSesionJuego;
+class TVRXChat;
 namespace red {
 class ITransporte;
 }
@@ -156,7 +158,11 @@ public:
   void JuntarJugadores(int paso);
   TJugador* PrimerJugadorLocal() const;
   void QuitarJugador(int numero, const std::string& motivo);
+  // A chat line in the colour of the speaker's name.
   void AnadirLineaChat(const std::string& nombre, const std::string& texto);
+  // A chat line in a given colour; `remoto`: the speaker is another
+  // computer's player or the computer itself (never drawn as a system line).
+  void AnadirLineaChat(const std::string& nombre, const std::string& texto, uint32_t color, bool remoto = false);
   IJuego& Juego();
   // The peer that plays player `numero` (1..8); -1 when the slot is empty.
   int DuenoJugador(int numero) const;
@@ -194,7 +200,9 @@ public:
   // Starts a music unless it is the one playing: the old one fades out and
   // the new one fades in.
   void EmpezarMusica(const std::string& nombre, int vueltas = -1, int fundidoMs = 500);
-  uint32_t ColorNombre(const std::string& nombre) const;
+  // The colour of a speaker's name. `comoJugador`: the name is a player's or
+  // a computer's heard from the network, never a system name.
+  uint32_t ColorNombre(const std::string& nombre, bool comoJugador = false) const;
   static std::string Centrar(const std::string& texto, int n);
   // "Wait  " and the time left before a pending profile joins, in seconds
   // rounded to tenths ("Wait  2.6").
@@ -241,6 +249,8 @@ public:
     if (Minimizado) Restaurar();
   }
   void AlMostrar() override { FormShow(); }
+  // The chat edit box: Enter sends the typed line.
+  void ChatTeclaPulsada(char& c);
 
   // =========================================================================
   // Owned objects
@@ -261,6 +271,8 @@ public:
   std::unique_ptr<TVRXSonido> Sonido;
   std::unique_ptr<TVRXSkin> SkinMenu;
   std::unique_ptr<TVRXOnline> Online;   // the network engine
+  std::unique_ptr<TSesionJuego> Sesion; // shared play over it (hears its events)
+  std::unique_ptr<TVRXChat> VRXChat;    // the chat overlay
   TTablaMensajes Mensajes;
 
   // Window-life flags

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "actors/Jugador.h"
+#include "online/MensajesJuego.h"
 #include "online/VRXOnline.h"
 #include "platform/Conversion.h"
 #include "platform/Texto.h"
@@ -9,6 +10,7 @@
 #include "shell/Mensaje.h"
 #include "shell/Opciones.h"
 #include "shell/Principal.h"
+#include "shell/Sesion.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
 
@@ -50,9 +52,12 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   } else {
     TiempoSinJugadores = 0;
   }
-  // The online tail: this tick's batch goes out. (Web re-publishing and the
-  // MASTER hand-over come with the session logic.)
-  if (JuegoOnline && Online) Online->EnviarLotes(paso);
+  // The online tail: this tick's batch goes out; the server re-publishes
+  // its game and hands the MASTER role on.
+  if (JuegoOnline && Online) {
+    Online->EnviarLotes(paso);
+    if (Sesion) Sesion->Cola(paso);
+  }
 }
 
 bool TF_Principal::TickArranque() {
@@ -151,11 +156,16 @@ bool TF_Principal::TickJuego(int paso) {
     if (!TiempoEnMarcha) {
       if (SegundosRestantes > 0) {
         ContadorSincronia += paso;
-        if (ContadorSincronia > 3000) ContadorSincronia = 0;  // (online: the state goes to every peer)
+        if (ContadorSincronia > 3000) {
+          ContadorSincronia = 0;
+          if (Servidor) Juego().EnviarEstadoFase();
+        }
       } else {
         TiempoEnMarcha = true;
         if (Sonido) Sonido->ReproducirSonido("MENUSTART", 0);
         InicioTiempo = ahora + static_cast<uint32_t>(std::max<int>(Mapa->Tiempo, 0)) * 1000u;
+        if (Servidor) Juego().EnviarEstadoFase();
+        if (Sesion) Sesion->Suceso({"clock", 0, 0, "", FaseActual, false});
       }
     } else {
       if (SegundosRestantes < 14 && !AlarmaDada && JugadorEnfocado && !JugadorEnfocado->FLlegado) {
@@ -164,6 +174,10 @@ bool TF_Principal::TickJuego(int paso) {
       }
       if (SegundosRestantes <= 0 && Servidor) {
         InicioTiempo = ahora + static_cast<uint32_t>(std::max<int>(Mapa->Tiempo, 0)) * 1000u;
+        if (JuegoOnline && Online && Online->Activo()) {
+          Juego().EnviarEstadoFase();
+          Online->Enviar(0, mensajes::TiempoAgotado(), false);
+        }
         TiempoAgotado();
       }
     }
