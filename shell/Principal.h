@@ -93,7 +93,20 @@ struct TEntornoJuego {
   std::function<std::unique_ptr<IMezclador>()> CrearMezclador;
   // The sockets of the network engine; empty = SDL_net's.
   std::function<std::shared_ptr<red::ITransporte>()> CrearTransporte;
+  // A network game to open straight from start-up (the command line's
+  // --crear [PORT] and --unirse HOST[:PORT]), without the web.
+  struct TArranqueRed {
+    bool Crear = true;
+    std::string Servidor;   // joining: the host's address
+    int Puerto = 6500;      // hosting: where to listen; joining: the host's port
+  };
+  std::optional<TArranqueRed> ArranqueRed;
 };
+
+// Reads --crear [PORT] and --unirse HOST[:PORT] from the command line; false
+// (with the reason) on a malformed one.
+bool LeerArranqueRed(const std::vector<std::string>& argumentos, std::optional<TEntornoJuego::TArranqueRed>& r,
+                     std::string& error);
 
 class TF_Principal : public TForma {
 public:
@@ -132,6 +145,13 @@ public:
 
   // ---- Menu, wait and ending screens (Principal_Pantallas.cpp)
   bool PantallaMenu(int paso);
+  // Opens a network game from the menu (hosting, or joining [Conexiones]
+  // IP); true when the game screen follows.
+  bool EntrarOnline(bool crear);
+  // The menu entries UNIRSE ONLINE and CREAR ONLINE: the lobby or the create
+  // window, then the session (Lobby.cpp).
+  bool MenuUnirse();
+  bool MenuCrear();
   bool PantallaEspera();
   void PantallaFinal(int paso);
   void CargarSkinMenu();
@@ -346,6 +366,9 @@ public:
   // What the options window asks of online play and the web (not owned);
   // none: no session and no web services.
   TServiciosOpciones* ServiciosOpciones = nullptr;
+  // The web work behind the lobby windows (not owned); none: nothing is
+  // listed or published.
+  class TServiciosLobby* ServiciosLobby = nullptr;
   bool VerChat = true;                   // the chat view is on
 
   // Shared game state

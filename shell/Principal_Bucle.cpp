@@ -140,7 +140,13 @@ bool TF_Principal::TickEmpezar() {
   DXSpriteEngine.WorldX = MargenX - 40;
   DXSpriteEngine.WorldY = 0;
   Pantalla = pnJuego;
-  ElegirFase();
+  // A client plays the stage the server chooses.
+  if (!JuegoOnline || Servidor) {
+    ElegirFase();
+  } else if (ListaJugadores.empty()) {
+    AnadirLineaChat("CPU", Msg("m97"));
+    AnadirLineaChat("CPU", Msg("m111") + " " + NombreTecla(Teclas.Chat));
+  }
   App.FijarPuntero(TAplicacion::TPuntero::Oculto);
   return true;
 }
