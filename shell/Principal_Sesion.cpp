@@ -261,6 +261,9 @@ void TSesionJuego::RegistrarJugadorRemoto(int numero, int dueno, const std::stri
     if (dueno != j->FEquipo) P.AnadirLineaChat("CPU", texto::Reemplazar(P.Msg("m110"), "%d", nombre));
     return;
   }
+  // A local profile waiting for this slot waits for another key: the slot
+  // belongs to the other computer's player now.
+  P.PerfilPendiente[static_cast<size_t>(numero)].clear();
   TJugador* nuevo = TJugador::Crear(P.Juego(), static_cast<int16_t>(numero), false, nombre,
                                     static_cast<int16_t>(dueno));
   nuevo->Reiniciar(true, true, true, true);

@@ -222,9 +222,11 @@ void TSesionSinVentana::Suceso(const TSucesoJuego& s) {
           std::to_string(s.Numero) + ", \"name\": " + TextoJson(s.Nombre) + ", \"local\": " +
           (s.Local ? "true" : "false") + "}");
   } else {
+    // A player leaving says why: "1" left, "2" lost, "3" removed, "4" kicked out, "5" game over.
+    const std::string motivo = s.Tipo == "player_left" ? ", \"reason\": " + TextoJson(s.Texto) : std::string();
     Linea("{\"event\": \"" + s.Tipo + "\", \"player\": " + std::to_string(s.Numero) + ", \"owner\": " +
           std::to_string(s.Equipo) + ", \"name\": " + TextoJson(s.Nombre) + ", \"local\": " +
-          (s.Local ? "true" : "false") + "}");
+          (s.Local ? "true" : "false") + motivo + "}");
   }
 }
 
@@ -337,7 +339,7 @@ void TSesionSinVentana::Ejecutar(const std::function<void(const std::string&)>& 
     RevisarHeredero();
     SentarJugadores();
     if (!FOpciones.Chat.empty() && !FChatEnviado && p.JuegoOnline &&
-        (FSentados >= FOpciones.Jugadores && p.PrimerJugadorLocal() != nullptr ||
+        ((FSentados >= FOpciones.Jugadores && p.PrimerJugadorLocal() != nullptr) ||
          (FOpciones.Jugadores == 0 && p.Juego().IdEquipoLocal() != 0))) {
       FChatEnviado = true;
       const TJugador* j = p.PrimerJugadorLocal();
