@@ -24,7 +24,12 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   const int paso = static_cast<int>(std::min<uint32_t>(lagCount, kPasoMaximo));
   if (Sonido) Sonido->Actualizar();
   if (JuegoOnline && TiempoOnline < 5000) TiempoOnline += paso;
-  if (JuegoOnline && Online) Online->Procesar(paso);
+  if (JuegoOnline && Online && !(Sesion && Sesion->Sondeando)) {
+    if (Sesion) Sesion->Sondeando = true;
+    Online->Procesar(paso);
+    if (Sesion) Sesion->Sondeando = false;
+    if (Sesion) Sesion->TerminarSiToca();
+  }
 
   EstadosPrevios = DXInput.States;
   DXInput.Update();

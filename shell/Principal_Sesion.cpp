@@ -122,6 +122,12 @@ void TSesionJuego::TerminarPartidaOnline(bool preguntar) {
   FTerminando = false;
 }
 
+void TSesionJuego::TerminarSiToca() {
+  if (!FFinPendiente) return;
+  FFinPendiente = false;
+  TerminarPartidaOnline(false);
+}
+
 // ---------------------------------------------------------------------------
 // Senders
 
@@ -219,7 +225,7 @@ void TSesionJuego::AlEquipoPerdido(TVRXEquipo& e) {
   if (e.FEsLocal) {
     P.DXTimer.SetEnabled(false);
     P.MostrarMensaje(P.Msg("m44"), "", P.Msg("b1"), "");
-    TerminarPartidaOnline(false);
+    FFinPendiente = true;
     return;
   }
   P.AnadirLineaChat("CPU", P.Msg("m42l") + e.FNombre + " " + P.Msg("m42h"));
@@ -229,7 +235,7 @@ void TSesionJuego::AlEquipoPerdido(TVRXEquipo& e) {
 void TSesionJuego::AlCerrar() {
   if (FTerminando || !P.JuegoOnline) return;
   P.MostrarMensaje(P.Msg("m43"), "", P.Msg("b1"), "");
-  TerminarPartidaOnline(false);
+  FFinPendiente = true;
 }
 
 void TSesionJuego::AlReconectar(TVRXEquipo& e) {
@@ -289,6 +295,7 @@ int TSesionJuego::ComprobarFase(std::string_view datos) {
   TEstadoFase e;
   if (!LeerEstadoFase(datos, e)) return 0;
   const std::string nombre = texto::Recortar(e.Carpeta);
+  const bool enMarchaAntes = P.TiempoEnMarcha;
   P.TiempoEnMarcha = e.EnMarcha;
   P.NumeroFase = e.Contador;
   const bool cliente = !Red().Servidor();
@@ -322,6 +329,8 @@ int TSesionJuego::ComprobarFase(std::string_view datos) {
     }
     if (cliente)
       P.InicioTiempo = static_cast<uint32_t>(e.Restante * 8 + P.App.Reloj().Ahora() - Red().EquipoServidor().FRetardo);
+    // The server's clock started before this computer's countdown ended.
+    if (cliente && e.EnMarcha && !enMarchaAntes) Suceso({"clock", 0, 0, "", P.FaseActual, false});
     ProblemaFase.clear();
     return 0;
   }
@@ -389,7 +398,7 @@ void TSesionJuego::RecibirMensaje(TVRXEquipo& e, const std::string& texto, int d
   TLectorRegistros lector(texto);
   TRegistro r;
   auto existe = [this](int n) { return n >= 1 && n <= 8 && P.JugadorEnHueco[static_cast<size_t>(n)] != nullptr; };
-  while (P.JuegoOnline && lector.Siguiente(r, existe)) {
+  while (P.JuegoOnline && !FFinPendiente && lector.Siguiente(r, existe)) {
     TJugador* j = existe(r.Numero) ? P.JugadorEnHueco[static_cast<size_t>(r.Numero)] : nullptr;
     if (j) j->Noticia();
     if (r.Saltado) {
@@ -547,13 +556,12 @@ void TSesionJuego::CambioMaster(TVRXEquipo& e, int id) {
 
 void TSesionJuego::Version(int version) {
   if (version == kVersionJuego) return;
-  P.App.ProcesarMensajes();
   P.DXTimer.SetEnabled(false);
   char a[32], b[32];
   std::snprintf(a, sizeof a, " %.2f ", version / 100.0);
   std::snprintf(b, sizeof b, " %.2f ", kVersionJuego / 100.0);
   P.MostrarMensaje(P.Msg("m26a") + a + P.Msg("m26b") + b, "", P.Msg("b1"), "");
-  TerminarPartidaOnline(false);
+  FFinPendiente = true;
 }
 
 // ---------------------------------------------------------------------------

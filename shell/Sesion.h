@@ -41,6 +41,10 @@ public:
   // Ends the online game and goes back to the menu; with `preguntar` the
   // player is asked first (go on, restart or options, leave).
   void TerminarPartidaOnline(bool preguntar);
+  // An ending decided while the engine was polling (the session closed or
+  // lost, another version) runs here, after the poll: the engine is never
+  // closed from inside its own Procesar.
+  void TerminarSiToca();
 
   // ---- Senders
   void EnviarListaJugadores(int id);
@@ -77,6 +81,9 @@ public:
   void AlCerrar() override;
   int DuenoJugador(int numero) override;
 
+  // The engine is polling: a tick that runs inside it (a message window
+  // opened by a handler) does not poll it again.
+  bool Sondeando = false;
   std::string IPServidor;
   int PuertoServidor = 6500;
   uint32_t UltimoBonoTiempo = 0;
@@ -103,4 +110,5 @@ private:
 
   TF_Principal& P;
   bool FTerminando = false;
+  bool FFinPendiente = false;
 };
