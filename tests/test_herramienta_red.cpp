@@ -164,10 +164,11 @@ TEST_F(HerramientaRed, ElHerederoTomaElMando) {
       << bea.Texto();
   EXPECT_FALSE(bea.Dice("\"closed\""));
 
+  // BEA leaves first, so that its summary is taken while ANA still serves.
   bea.Terminar();
-  ana.Terminar();
   ASSERT_TRUE(bea.Esperar(20000, codigo));
   EXPECT_EQ(codigo, 0);
+  ana.Terminar();
   ASSERT_TRUE(ana.Esperar(20000, codigo));
   EXPECT_EQ(codigo, 0);
   EXPECT_EQ(bea.UltimaLinea().rfind("{\"peers\": 2,", 0), 0u) << bea.Texto();
@@ -330,15 +331,20 @@ TEST_F(HerramientaRed, ElHerederoSigueLaFase) {
   EXPECT_FALSE(bea.HastaQueDiga("\"event\": \"closed\"", 3000));
   EXPECT_GE(bea.Texto().size(), antes);
 
+  // BEA leaves first: its summary is taken while ANA still serves, and ANA
+  // had not lost BEA's player before.
+  const std::string anaAntes = ana.Texto();
   bea.Terminar();
-  ana.Terminar();
   ASSERT_TRUE(bea.Esperar(20000, codigo));
+  ana.Terminar();
   ASSERT_TRUE(ana.Esperar(20000, codigo));
   const std::string nombreFase = "\"" + Mayusculas(fs::path(fase).filename().string()) + "\"";
+  EXPECT_EQ(anaAntes.find("\"name\": \"BEA\", \"local\": false, \"reason\""), std::string::npos) << anaAntes;
+  EXPECT_EQ(Campo(bea.UltimaLinea(), "players"), "[\"ANA\", \"BEA\"]") << bea.Texto();
   for (const TProceso* p : {&ana, &bea}) {
     const std::string r = p->UltimaLinea();
     EXPECT_EQ(Mayusculas(Campo(r, "stage")), nombreFase) << p->Texto();
-    EXPECT_EQ(Campo(r, "players"), "[\"ANA\", \"BEA\"]") << p->Texto();
+    EXPECT_EQ(Campo(r, "clock_running"), "true") << p->Texto();
     EXPECT_FALSE(p->Dice("peer_lost")) << p->Texto();
   }
 }
