@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/Mensaje.h"
+#include "shell/Lobby.h"
 #include "shell/Opciones.h"
 #include "skin/VRXSkin.h"
 #include "tests/Ayudas.h"
@@ -49,11 +50,13 @@ TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
   Tick({isButton2});  // past the intro
   Tick();
   ASSERT_TRUE(P().SkinMenu->MenuVisible());
+  // Joining opens the lobby, creating the create window, the records (still
+  // without the web) a notice, the options their window; each is cancelled.
   const struct {
     int Entrada;
-    bool Opciones;
+    const char* Ventana;
     int SeleccionDespues;
-  } casos[] = {{1, false, 1}, {2, false, 2}, {3, false, 3}, {4, true, 0}};
+  } casos[] = {{1, "partidas", 1}, {2, "crear", 2}, {3, "mensaje", 3}, {4, "opciones", 0}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Entrada);
     std::string ventana, texto;
@@ -65,6 +68,12 @@ TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
       } else if (auto* o = dynamic_cast<TF_Opciones*>(&f)) {
         ventana = "opciones";
         o->sb_CancelarClick();
+      } else if (auto* l = dynamic_cast<TF_PartidasOnline*>(&f)) {
+        ventana = "partidas";
+        l->sb_CancelarClick();
+      } else if (auto* v = dynamic_cast<TF_CrearPartida*>(&f)) {
+        ventana = "crear";
+        v->sb_CancelarClick();
       }
     };
     while (P().ItemMenu != c.Entrada) {
@@ -72,8 +81,8 @@ TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
       Tick();
     }
     Tick({isButton1});
-    EXPECT_EQ(ventana, c.Opciones ? "opciones" : "mensaje");
-    if (!c.Opciones) {
+    EXPECT_EQ(ventana, c.Ventana);
+    if (ventana == "mensaje") {
       EXPECT_NE(texto.find("online"), std::string::npos) << texto;
     }
     EXPECT_EQ(P().Pantalla, pnMenu);
