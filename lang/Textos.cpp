@@ -11,7 +11,6 @@ const std::vector<TClaveTexto>& ClavesTextos() {
       {"MenuCredito1", "Frelkin Zorurazer Online@"},
       {"MenuCredito2", "c\xF3" "digo, dibujos, sonidos y m\xFAsica propios@"},
       {"MenuCredito3", "F1..F8 en el juego: entra un jugador   Esc: volver@"},
-      {"SinOnline", "el juego online a\xFAn no est\xE1 en esta versi\xF3n.@"},
       {"Pausa", "PAUSA@"},
       {"PausaSeguir", "pulse %d para seguir@"},
       {"FinPartida", "GAME OVER@"},

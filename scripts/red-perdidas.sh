@@ -2,19 +2,24 @@
 # A network game through a bad network: a host and two clients, each in a
 # network namespace of its own, joined to the host by veth pairs on which
 # tc netem loses 10 % of the packets and delays them by 100 ms +/- 100 ms
-# (so they also arrive out of order). They play for 60 s; the session must
-# hold: no peer lost, every client sees the other, every process ends with
-# its summary, and UDP comes up (falling back to TCP and back as the probes
-# allow).
+# (so they also arrive out of order). Each computer has one player on the
+# autopilot, and they race the first stage of the campaign together. The
+# session must hold: no peer lost, no player lost, every client sees the
+# other, every process ends with its summary, UDP comes up (falling back to
+# TCP and back as the probes allow), and every process finishes the same
+# stage (its own player reaches the finish) within the time given.
 #
 #   scripts/red-perdidas.sh [SECONDS] [BUILD_FOLDER]
+#
+# SECONDS (default 150) bounds the race; the processes end when all three
+# have finished.
 #
 # Needs root (or CAP_NET_ADMIN) and a kernel with network namespaces and
 # netem; where that is missing it says "skipped: ..." and exits 0.
 set -uo pipefail
 
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-SEGUNDOS="${1:-60}"
+SEGUNDOS="${1:-150}"
 CONSTRUCCION="${2:-$RAIZ/build}"
 HERRAMIENTA="$CONSTRUCCION/game/frelkin-stage"
 MAPAS="$CONSTRUCCION/game/Mapas"
@@ -27,7 +32,9 @@ if [ ! -x "$HERRAMIENTA" ]; then
   echo "red-perdidas: no stage tool at $HERRAMIENTA (build first)" >&2
   exit 1
 fi
-FASE="$(find "$MAPAS" -mindepth 1 -maxdepth 1 -type d | sort | head -n 1)"
+# The level-1 stage (the shortest race), else the first one.
+FASE="$MAPAS/PraderaVerde"
+[ -d "$FASE" ] || FASE="$(find "$MAPAS" -mindepth 1 -maxdepth 1 -type d | sort | head -n 1)"
 if [ -z "$FASE" ]; then
   echo "red-perdidas: no stage in $MAPAS" >&2
   exit 1
@@ -81,27 +88,46 @@ case $? in
 esac
 enlace "$NS_B" 2 || saltar "cannot make the second veth pair"
 
-echo "red-perdidas: host and two clients for ${SEGUNDOS}s with 10% loss and 100 ms jitter"
+echo "red-perdidas: host and two clients race $(basename "$FASE") (at most ${SEGUNDOS}s) with 10% loss and 100 ms jitter"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ip netns exec "$SRV" "$HERRAMIENTA" host "$FASE" --port 6500 --name SRV --players 1 --autopilot \
-  --seconds $((SEGUNDOS + 12)) >"$TMP/srv.txt" 2>"$TMP/srv.err" &
+  --seconds $((SEGUNDOS + 60)) >"$TMP/srv.txt" 2>"$TMP/srv.err" &
 PIDS+=($!)
-# The host is up when it has announced itself (polled, at most 30 s).
-for _ in $(seq 300); do
-  grep -q '"peer_joined"' "$TMP/srv.txt" 2>/dev/null && break
+# Polls a file until it holds a pattern, at most N tenths of a second.
+esperar() {  # file pattern tenths
+  for _ in $(seq "$3"); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The host is up when its player has joined (at most 30 s).
+esperar "$TMP/srv.txt" '"player_joined"' 300
+ip netns exec "$NS_A" "$HERRAMIENTA" join 10.77.1.1:6500 --name ANA --players 1 --autopilot --stage "$FASE" \
+  --seconds $((SEGUNDOS + 50)) >"$TMP/ana.txt" 2>"$TMP/ana.err" &
+PIDS+=($!)
+# One after the other, so that they take different player numbers.
+esperar "$TMP/srv.txt" '"player_joined".*"name": "ANA"' 600
+ip netns exec "$NS_B" "$HERRAMIENTA" join 10.77.2.1:6500 --name BEA --no-heir --players 1 --autopilot \
+  --stage "$FASE" --seconds $((SEGUNDOS + 40)) >"$TMP/bea.txt" 2>"$TMP/bea.err" &
+PIDS+=($!)
+# The race: until every process saw its own player finish, or the time is up.
+for _ in $(seq $((SEGUNDOS * 10))); do
+  listos=0
+  for nombre in srv ana bea; do
+    grep -q '"stage_finished".*"local": true' "$TMP/$nombre.txt" 2>/dev/null && listos=$((listos + 1))
+  done
+  ((listos == 3)) && break
   sleep 0.1
 done
 # BEA leaves first, in a session of three; ANA sees it leave.
-ip netns exec "$NS_A" "$HERRAMIENTA" join 10.77.1.1:6500 --name ANA --seconds $((SEGUNDOS + 4)) \
-  >"$TMP/ana.txt" 2>"$TMP/ana.err" &
-PIDS+=($!)
-ip netns exec "$NS_B" "$HERRAMIENTA" join 10.77.2.1:6500 --name BEA --no-heir --seconds "$SEGUNDOS" \
-  >"$TMP/bea.txt" 2>"$TMP/bea.err" &
-PIDS+=($!)
-wait "${PIDS[1]}"
-codigo_ana=$?
+kill "${PIDS[2]}" 2>/dev/null
 wait "${PIDS[2]}"
 codigo_bea=$?
+esperar "$TMP/ana.txt" '"event": "peer_left".*"name": "BEA"' 200
+kill "${PIDS[1]}" 2>/dev/null
+wait "${PIDS[1]}"
+codigo_ana=$?
 kill "${PIDS[0]}" 2>/dev/null
 wait "${PIDS[0]}"
 codigo_srv=$?
@@ -129,6 +155,19 @@ for nombre in ana bea; do
 done
 tail -n 1 "$TMP/bea.txt" | grep -q '"peers": 3' || fallo "BEA did not end in a session of three"
 grep -q '"event": "peer_left".*"name": "BEA"' "$TMP/ana.txt" || fallo "ANA did not see BEA leave"
+# The race: the same stage everywhere, every player seen by every process,
+# no player lost before BEA left, and every process's own player finished.
+ETAPA="$(basename "$FASE")"
+for nombre in srv ana bea; do
+  f="$TMP/$nombre.txt"
+  grep -qi "\"stage_loaded\", \"stage\": \"$ETAPA\"" "$f" || fallo "$nombre did not load $ETAPA"
+  for jugador in SRV ANA BEA; do
+    grep -q "\"player_joined\".*\"name\": \"$jugador\"" "$f" || fallo "$nombre never saw the player $jugador"
+  done
+  grep -q '"stage_finished".*"local": true' "$f" || fallo "$nombre: its player did not finish $ETAPA"
+  grep -q '"player_left".*"reason": "2"' "$f" && fallo "$nombre lost a player: $(grep '"player_left".*"reason": "2"' "$f" | head -n 1)"
+  grep -o '"stage_finished", "stage": "[^"]*"' "$f" | grep -qvi "\"$ETAPA\"" && fallo "$nombre finished another stage"
+done
 if ((fallos > 0)); then
   for nombre in srv ana bea; do
     echo "--- $nombre"
@@ -136,4 +175,4 @@ if ((fallos > 0)); then
   done
   exit 1
 fi
-echo "red-perdidas: the session held"
+echo "red-perdidas: the session held and the three computers finished $(basename "$FASE")"

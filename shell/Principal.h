@@ -40,6 +40,8 @@ class TF_ElegirMapa;
 class TServiciosOpciones;
 class TVRXSonido;
 class TVRXOnline;
+class TSesionJuego;
+class TVRXChat;
 namespace red {
 class ITransporte;
 }
@@ -103,7 +105,20 @@ struct TEntornoJuego {
   std::function<std::shared_ptr<web::IPeticionWeb>()> CrearPeticionWeb;
   // Opens a web address in the system's browser; empty = xdg-open.
   std::function<void(const std::string&)> AbrirDireccion;
+  // A network game to open straight from start-up (the command line's
+  // --crear [PORT] and --unirse HOST[:PORT]), without the web.
+  struct TArranqueRed {
+    bool Crear = true;
+    std::string Servidor;   // joining: the host's address
+    int Puerto = 6500;      // hosting: where to listen; joining: the host's port
+  };
+  std::optional<TArranqueRed> ArranqueRed;
 };
+
+// Reads --crear [PORT] and --unirse HOST[:PORT] from the command line; false
+// (with the reason) on a malformed one.
+bool LeerArranqueRed(const std::vector<std::string>& argumentos, std::optional<TEntornoJuego::TArranqueRed>& r,
+                     std::string& error);
 
 class TF_Principal : public TForma {
 public:
@@ -144,6 +159,13 @@ public:
 
   // ---- Menu, wait and ending screens (Principal_Pantallas.cpp)
   bool PantallaMenu(int paso);
+  // Opens a network game from the menu (hosting, or joining [Conexiones]
+  // IP); true when the game screen follows.
+  bool EntrarOnline(bool crear);
+  // The menu entries UNIRSE ONLINE and CREAR ONLINE: the lobby or the create
+  // window, then the session (Lobby.cpp).
+  bool MenuUnirse();
+  bool MenuCrear();
   bool PantallaEspera();
   void PantallaFinal(int paso);
   void CargarSkinMenu();
@@ -170,7 +192,11 @@ public:
   void JuntarJugadores(int paso);
   TJugador* PrimerJugadorLocal() const;
   void QuitarJugador(int numero, const std::string& motivo);
+  // A chat line in the colour of the speaker's name.
   void AnadirLineaChat(const std::string& nombre, const std::string& texto);
+  // A chat line in a given colour; `remoto`: the speaker is another
+  // computer's player or the computer itself (never drawn as a system line).
+  void AnadirLineaChat(const std::string& nombre, const std::string& texto, uint32_t color, bool remoto = false);
   IJuego& Juego();
   // The peer that plays player `numero` (1..8); -1 when the slot is empty.
   int DuenoJugador(int numero) const;
@@ -217,7 +243,9 @@ public:
   // Starts a music unless it is the one playing: the old one fades out and
   // the new one fades in.
   void EmpezarMusica(const std::string& nombre, int vueltas = -1, int fundidoMs = 500);
-  uint32_t ColorNombre(const std::string& nombre) const;
+  // The colour of a speaker's name. `comoJugador`: the name is a player's or
+  // a computer's heard from the network, never a system name.
+  uint32_t ColorNombre(const std::string& nombre, bool comoJugador = false) const;
   static std::string Centrar(const std::string& texto, int n);
   // "Wait  " and the time left before a pending profile joins, in seconds
   // rounded to tenths ("Wait  2.6").
@@ -280,6 +308,8 @@ public:
     if (Minimizado) Restaurar();
   }
   void AlMostrar() override { FormShow(); }
+  // The chat edit box: Enter sends the typed line.
+  void ChatTeclaPulsada(char& c);
 
   // =========================================================================
   // Owned objects
@@ -303,6 +333,8 @@ public:
   std::unique_ptr<TVRXSonido> Sonido;
   std::unique_ptr<TVRXSkin> SkinMenu;
   std::unique_ptr<TVRXOnline> Online;   // the network engine
+  std::unique_ptr<TSesionJuego> Sesion; // shared play over it (hears its events)
+  std::unique_ptr<TVRXChat> VRXChat;    // the chat overlay
   TTablaMensajes Mensajes;
   // The web services (publishing, the game list, records, the password
   // change); none before start-up and after the tear-down.
@@ -380,6 +412,9 @@ public:
   // What the options window asks of online play and the web (not owned);
   // none: no session and no web services.
   TServiciosOpciones* ServiciosOpciones = nullptr;
+  // The web work behind the lobby windows (not owned); none: nothing is
+  // listed or published.
+  class TServiciosLobby* ServiciosLobby = nullptr;
   bool VerChat = true;                   // the chat view is on
 
   // Shared game state

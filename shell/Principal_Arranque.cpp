@@ -4,6 +4,8 @@
 #include "actors/Jugador.h"
 #include "actors/Tienda.h"
 #include "online/VRXOnline.h"
+#include "online/VRXChat.h"
+#include "shell/Sesion.h"
 #include "platform/Dialogo.h"
 #include "platform/Md5.h"
 #include "shell/Inicio.h"
@@ -49,6 +51,10 @@ TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
   e_chat->Height = 20;
   e_chat->Tag = 6;
   e_chat->Font = FuenteVerdana(8, 0);
+  e_chat->Color = 0x555555;
+  e_chat->Font.Color = 0xFFFFFF;
+  e_chat->MaxLength = 1000;
+  e_chat->OnKeyPress = [this](TEdit&, char& c) { ChatTeclaPulsada(c); };
 }
 
 TF_Principal::~TF_Principal() {
@@ -118,6 +124,8 @@ bool TF_Principal::FormCreate() {
   // told which port to open when a hosted game cannot be reached.)
   Online = std::make_unique<TVRXOnline>(ASincrono, 8, ThreadUnico, App.Reloj(),
                                         Entorno.CrearTransporte ? Entorno.CrearTransporte() : nullptr);
+  Sesion = std::make_unique<TSesionJuego>(*this);
+  Online->FijarEventos(Sesion.get());
 
   SkinMenu = std::make_unique<TVRXSkin>(Rutas.Carpeta(), RutaIdioma(IdiomaSeleccionado()), &DXPFontsG,
                                         Sonido.get(), DXImageList, DXDraw);
@@ -126,7 +134,13 @@ bool TF_Principal::FormCreate() {
     MostrarMensaje(TextoErrorCargaSkin(tipo, fichero), "", Msg("b1"), "");
   };
   CargarSkinMenu();
-  // (The chat overlay and the stage update checker are created here once they exist.)
+  VRXChat = std::make_unique<TVRXChat>(&DXPFonts, Sonido.get(), DXImageList.Find("OSDMarcoChat"));
+  VRXChat->OnError = [](int, const std::string&) {};
+  VRXChat->FConMarco = Transparencias;
+  VRXChat->FVerTodo = true;
+  VRXChat->FijarCharset(Mensajes.CharsetIdioma);
+  VRXChat->EsNombreEspecial = [this](const std::string& n) { return ColorNombre(n) == 65535; };
+  // (The stage update checker is created here once it exists.)
 
   CargarCatalogoFases();
   TJugador::GanchoTienda() = tienda::Paso;
@@ -208,8 +222,10 @@ void TF_Principal::FormClose() {
   DXDraw.Finalizar();
   // The skin plays through the sound manager and the image list: it goes first.
   SkinMenu.reset();
+  VRXChat.reset();
   Sonido.reset();
   Online.reset();
+  Sesion.reset();
   App.ProcesarPendientes();
   DXSpriteEngine.Clear();
   ListaJugadores.clear();

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "actors/Jugador.h"
+#include "online/MensajesJuego.h"
 #include "online/VRXOnline.h"
 #include "platform/Conversion.h"
 #include "platform/Texto.h"
@@ -9,6 +10,7 @@
 #include "shell/Mensaje.h"
 #include "shell/Opciones.h"
 #include "shell/Principal.h"
+#include "shell/Sesion.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
 #include "web/ServiciosWeb.h"
@@ -24,7 +26,12 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   const int paso = static_cast<int>(std::min<uint32_t>(lagCount, kPasoMaximo));
   if (Sonido) Sonido->Actualizar();
   if (JuegoOnline && TiempoOnline < 5000) TiempoOnline += paso;
-  if (JuegoOnline && Online) Online->Procesar(paso);
+  if (JuegoOnline && Online && !(Sesion && Sesion->Sondeando)) {
+    if (Sesion) Sesion->Sondeando = true;
+    Online->Procesar(paso);
+    if (Sesion) Sesion->Sondeando = false;
+    if (Sesion) Sesion->TerminarSiToca();
+  }
 
   EstadosPrevios = DXInput.States;
   DXInput.Update();
@@ -52,11 +59,14 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   } else {
     TiempoSinJugadores = 0;
   }
-  // The online tail: this tick's batch goes out. (The MASTER hand-over
-  // comes with the session logic.)
-  if (JuegoOnline && Online) Online->EnviarLotes(paso);
+  // The online tail: this tick's batch goes out and the MASTER role is
+  // handed on; the server refreshes its listed game every five minutes, or
+  // the list drops it.
+  if (JuegoOnline && Online) {
+    Online->EnviarLotes(paso);
+    if (Sesion) Sesion->Cola(paso);
+  }
   if (JuegoOnline && Servidor) {
-    // A listed game is refreshed every five minutes, or the list drops it.
     TiempoRepublicar += paso;
     if (TiempoRepublicar > kRepublicar) {
       TiempoRepublicar = 0;
@@ -145,7 +155,13 @@ bool TF_Principal::TickEmpezar() {
   DXSpriteEngine.WorldX = MargenX - 40;
   DXSpriteEngine.WorldY = 0;
   Pantalla = pnJuego;
-  ElegirFase();
+  // A client plays the stage the server chooses.
+  if (!JuegoOnline || Servidor) {
+    ElegirFase();
+  } else if (ListaJugadores.empty()) {
+    AnadirLineaChat("CPU", Msg("m97"));
+    AnadirLineaChat("CPU", Msg("m111") + " " + NombreTecla(Teclas.Chat));
+  }
   App.FijarPuntero(TAplicacion::TPuntero::Oculto);
   return true;
 }
@@ -162,11 +178,16 @@ bool TF_Principal::TickJuego(int paso) {
     if (!TiempoEnMarcha) {
       if (SegundosRestantes > 0) {
         ContadorSincronia += paso;
-        if (ContadorSincronia > 3000) ContadorSincronia = 0;  // (online: the state goes to every peer)
+        if (ContadorSincronia > 3000) {
+          ContadorSincronia = 0;
+          if (Servidor) Juego().EnviarEstadoFase();
+        }
       } else {
         TiempoEnMarcha = true;
         if (Sonido) Sonido->ReproducirSonido("MENUSTART", 0);
         InicioTiempo = ahora + static_cast<uint32_t>(std::max<int>(Mapa->Tiempo, 0)) * 1000u;
+        if (Servidor) Juego().EnviarEstadoFase();
+        if (Sesion) Sesion->Suceso({"clock", 0, 0, "", FaseActual, false});
       }
     } else {
       if (SegundosRestantes < 14 && !AlarmaDada && JugadorEnfocado && !JugadorEnfocado->FLlegado) {
@@ -175,6 +196,10 @@ bool TF_Principal::TickJuego(int paso) {
       }
       if (SegundosRestantes <= 0 && Servidor) {
         InicioTiempo = ahora + static_cast<uint32_t>(std::max<int>(Mapa->Tiempo, 0)) * 1000u;
+        if (JuegoOnline && Online && Online->Activo()) {
+          Juego().EnviarEstadoFase();
+          Online->Enviar(0, mensajes::TiempoAgotado(), false);
+        }
         TiempoAgotado();
       }
     }

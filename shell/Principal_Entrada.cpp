@@ -1,7 +1,12 @@
 // Hot keys, typed keys and the controller's hot-key buttons.
 #include "platform/Conversion.h"
+#include "online/VRXChat.h"
+#include "online/VRXOnline.h"
+#include "actors/Jugador.h"
+#include "platform/Texto.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
+#include "shell/Sesion.h"
 #include "sound/VRXSonido.h"
 
 namespace {
@@ -35,18 +40,37 @@ void TF_Principal::FormKeyDown(int key, uint16_t shift) {
   // The pause stops the timer: nothing moves or draws, and the stage clock
   // resumes where it stopped. Its caption goes over the last frame at once.
   if (key == Teclas.Pause && Pantalla == pnJuego && !JuegoOnline && !e_chat->Visible) AlternarPausa();
-  // (The chat line for writing, and scrolling it, join here with the chat overlay.)
+  // The chat edit box: the arrows scroll the chat while it is shown; the
+  // chat key shows and hides it (the first time with a hint).
+  if (e_chat->Visible && VRXChat) {
+    if (key == vk::Up) VRXChat->SubirLinea();
+    if (key == vk::Down) VRXChat->BajarLinea();
+  }
+  if (key == Teclas.Chat && Pantalla == pnJuego) {
+    e_chat->Visible = !e_chat->Visible;
+    if (e_chat->Visible) {
+      FijarFoco(e_chat);
+      if (AvisoChatPendiente) {
+        AvisoChatPendiente = false;
+        AnadirLineaChat("CPU", Msg("m194"));
+      }
+    } else {
+      FijarFoco(nullptr);
+    }
+  }
   if (key == Teclas.JugadorSiguiente && !e_chat->Visible) CambiarJugadorEnfocado(true);
   if (key == Teclas.JugadorAnterior && !e_chat->Visible) CambiarJugadorEnfocado(false);
   if (key == Teclas.Ayuda && !e_chat->Visible) MostrarAyuda();
   if (key == Teclas.VChat && !e_chat->Visible) {
     if (VerChat) {
+      if (VRXChat) VRXChat->OcultarLineas();
       AnadirLineaChat("CPU", Msg("m40"));
       VerChat = false;
     } else {
       AnadirLineaChat("CPU", Msg("m41"));
       VerChat = true;
     }
+    if (VRXChat) VRXChat->FVerTodo = VerChat;
   }
 }
 
@@ -84,6 +108,27 @@ void TF_Principal::TimerPausaTimer() {
   if (DXInput.EstadosMando[e] && !EstadosPrevios[e]) AlternarPausa();
 }
 
+void TF_Principal::ChatTeclaPulsada(char& c) {
+  if (c != 13) return;
+  c = 0;
+  const std::string texto = e_chat->Text;
+  e_chat->SetText("");
+  const std::string recortado = texto::Recortar(texto);
+  if (recortado.empty() || recortado == "\n") return;
+  // The focus player speaks when it is ours, else our last player to join.
+  int numero = 0;
+  if (JugadorEnfocado && JugadorEnfocado->FLocal) {
+    numero = JugadorEnfocado->FNumero;
+  } else {
+    for (TJugador* j : ListaJugadores)
+      if (j->FLocal) numero = j->FNumero;
+  }
+  if (Sesion && JuegoOnline) Sesion->EnviarChat(numero, texto);
+  else AnadirLineaChat(numero > 0 && JugadorEnHueco[static_cast<size_t>(numero)] ? JugadorEnHueco[static_cast<size_t>(numero)]->FNombre : "???", texto);
+  e_chat->Visible = false;
+  FijarFoco(nullptr);
+}
+
 void TF_Principal::FormKeyPress(char key) {
   if (Minimizado || FinalEnCurso) return;
   if (Pantalla == pnCreditos) {
@@ -104,11 +149,16 @@ void TF_Principal::FormKeyPress(char key) {
         e_chat->SetText("");
         e_chat->Visible = false;
         FijarFoco(nullptr);
-      } else if (Servidor) {
+      } else if (Servidor || (JuegoOnline && Online && Online->FMaster != 0 &&
+                               Online->FMaster == Online->EquipoLocal().FId)) {
         ElegirFase();
+      } else if (JuegoOnline && Sesion) {
+        Sesion->TerminarPartidaOnline(true);
       } else {
         SalirAlMenu();
       }
+    } else if (JuegoOnline && Sesion) {
+      Sesion->TerminarPartidaOnline(false);
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "shell/ElegirMapa.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
+#include "shell/Sesion.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
 
@@ -67,10 +68,12 @@ int TF_Principal::ElegirFase() {
   if (App.Terminado()) return resultado;
   if (Sonido) Sonido->DetenerMusica(1000);
   if (resultado == rElegir::CargarMapa && otra) {
-    // (The choice is announced to the other computers here once there are online games.)
+    // The MASTER asks the server for the stage; the server loads it.
+    if (JuegoOnline && !Servidor && Sesion) Sesion->EnviarEstadoFase(0, false, carpeta);
     if (Servidor) CargarFase(carpeta);
   } else if (resultado == rElegir::Salir) {
-    SalirAlMenu();
+    if (JuegoOnline && Sesion) Sesion->TerminarPartidaOnline(false);
+    else SalirAlMenu();
   }
   App.FijarPuntero(TAplicacion::TPuntero::Oculto);
   if (ListaJugadores.empty() && Pantalla == pnJuego) {
@@ -203,7 +206,9 @@ void TF_Principal::CargarFase(const std::string& pedido) {
     FaseActual.clear();
     IndiceFase = -1;
   }
-  // (The stage state goes to every peer here in an online game.)
+  // Every computer hears of the stage the server loaded.
+  if (JuegoOnline && Servidor) Juego().EnviarEstadoFase();
+  if (Sesion && !FaseActual.empty()) Sesion->Suceso({"stage_loaded", 0, 0, "", FaseActual, false});
   if (FaseActual.empty())
     for (TJugador* j : ListaJugadores)
       if (j->FLocal) j->FConMapa = false;
@@ -290,6 +295,8 @@ void TF_Principal::JugadorLlegaMeta(TJugador* jugador) {
   bool completada = false;
   for (TJugador* j : ListaJugadores)
     if (j->FLlegado && j->Profundidad > 90000) completada = true;
+  if (jugador && Sesion)
+    Sesion->Suceso({"stage_finished", jugador->FNumero, jugador->FEquipo, jugador->FNombre, FaseActual, jugador->FLocal});
   if (completada && Mapa) {
     if (Mapa->Nivel > 0) NumeroFase = std::max<int>(NumeroFase, Mapa->Nivel + 1);
     if (TVRXInfoMapa* e = InfoCatalogo(FaseActual)) e->Pasada = true;
@@ -324,4 +331,5 @@ void TF_Principal::TiempoAgotado() {
     j->FLlegado = alguien;
   }
   if (alguien) JugadorLlegaMeta(nullptr);
+  if (Sesion) Sesion->Suceso({"stage_finished", 0, 0, "", FaseActual, false});
 }

@@ -2,6 +2,7 @@
 // the message table's language file.
 #include "platform/Texto.h"
 #include "shell/Mensaje.h"
+#include "online/VRXChat.h"
 #include "shell/Principal.h"
 #include "skin/VRXSkin.h"
 
@@ -76,7 +77,7 @@ void TF_Principal::CargarIdioma(const std::string& nombre) {
       if (dynamic_cast<TLabel*>(c.get()) || dynamic_cast<TSpeedButton*>(c.get())) c->Font.Charset = charset;
   // The menu's entries follow the language at once.
   if (SkinMenu) SkinMenu->CargarEtiquetas(charset, RutaIdioma(nombre));
-  // (The chat overlay takes the new character set here once it exists.)
+  if (VRXChat) VRXChat->FijarCharset(charset);
 }
 
 bool TF_Principal::GuardarIdioma(const std::string& nombre) {

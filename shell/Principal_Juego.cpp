@@ -6,10 +6,13 @@
 #include "actors/Enemigo.h"
 #include "actors/Jugador.h"
 #include "actors/Juego.h"
+#include "online/MensajesJuego.h"
+#include "online/VRXChat.h"
 #include "online/VRXOnline.h"
 #include "platform/Texto.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
+#include "shell/Sesion.h"
 #include "sound/Nombres.h"
 #include "sound/VRXSonido.h"
 #include "web/ServiciosWeb.h"
@@ -101,18 +104,25 @@ public:
   void AnadirALote(bool todos, const std::string& mensaje, bool porUDP) override {
     if (P.JuegoOnline && P.Online) P.Online->AnadirALote(todos, mensaje, porUDP);
   }
-  void EnviarEstadoFase() override {}
+  void EnviarEstadoFase() override {
+    if (P.JuegoOnline && P.Servidor && P.Sesion) P.Sesion->EnviarEstadoFase(0);
+  }
+  // A client asks the server, which gives it at most once a second.
   void TiempoExtra(int segundos) override {
     if (P.Servidor) {
       P.InicioTiempo += static_cast<uint32_t>(std::max(segundos, 0)) * 1000u;
       EnviarEstadoFase();
+    } else if (P.JuegoOnline && P.Sesion && (segundos == 5 || segundos == 50)) {
+      P.Sesion->PedirBonoTiempo(segundos);
     }
-    // (A client asks the server with game message 15 once there are online games.)
   }
   void QuitarJugador(int numero, const std::string& motivo) override { P.QuitarJugador(numero, motivo); }
   void ReiniciarTiempoOnline() override { P.TiempoOnline = 0; }
   void RecuperarMaster() override {
-    // (The MASTER role returns to nobody here in an online game.)
+    if (!P.JuegoOnline || !P.Online || !P.Online->Activo() || !P.Online->Servidor()) return;
+    if (P.Online->FMaster == 0) return;
+    P.Online->FMaster = 0;
+    P.Online->Enviar(0, mensajes::Master(0), false);
   }
   bool UsarPrediccion() override { return P.UsarPrediccion; }
   double DivisorPrediccion() override { return P.DivisorPrediccion; }
@@ -142,9 +152,14 @@ IJuego& TF_Principal::Juego() {
 }
 
 void TF_Principal::AnadirLineaChat(const std::string& nombre, const std::string& texto) {
-  // Kept until the chat overlay shows them; a bounded history.
+  AnadirLineaChat(nombre, texto, ColorNombre(nombre), false);
+}
+
+void TF_Principal::AnadirLineaChat(const std::string& nombre, const std::string& texto, uint32_t color, bool remoto) {
+  // A bounded history of what was said, and the overlay that shows it.
   LineasChat.emplace_back(nombre, texto);
   if (LineasChat.size() > 1000) LineasChat.erase(LineasChat.begin());
+  if (VRXChat) VRXChat->AnadirLinea(nombre, texto, color, remoto);
 }
 
 TJugador* TF_Principal::PrimerJugadorLocal() const {
@@ -180,6 +195,8 @@ std::string TF_Principal::SiguientePerfilLibre(const std::string& pendiente) {
 }
 
 void TF_Principal::JuntarJugadores(int paso) {
+  // In a session a player joins once this computer has its peer id.
+  if (JuegoOnline && Juego().IdEquipoLocal() == 0) return;
   for (int i = 1; i <= 8; ++i) {
     const size_t k = static_cast<size_t>(i);
     if (JugadorEnHueco[k] || PerfilPendiente[k].empty()) continue;
@@ -199,7 +216,10 @@ void TF_Principal::JuntarJugadores(int paso) {
     }
     TJugador* nuevo = TJugador::Crear(Juego(), static_cast<int16_t>(i), true, PerfilPendiente[k],
                                       Juego().IdEquipoLocal());
-    // (An online game announces the new player to every peer here.)
+    if (JuegoOnline && Sesion) {
+      Sesion->AnunciarJugador(*nuevo);
+      Sesion->Suceso({"player_joined", i, nuevo->FEquipo, nuevo->FNombre, "", true});
+    }
     if (!primero) {
       JugadorEnfocado = nuevo;
       for (TJugador* j : ListaJugadores) j->FEnfocado = j == nuevo;
@@ -253,20 +273,35 @@ void TF_Principal::CambiarJugadorEnfocado(bool siguiente) {
 
 // Takes a player out of the game: it is marked dead (the engine frees it after
 // the frame's movement; it may be the one calling) and leaves the list now.
-// Alone this happens when its game is over (reason "5").
-void TF_Principal::QuitarJugador(int numero, const std::string&) {
+// Alone this happens when its game is over (reason "5"). Number 0 takes out
+// every player. In a session the chat says who left and why: "1" left, "2"
+// lost, "3" removed, "4" kicked out, "5" game over.
+void TF_Principal::QuitarJugador(int numero, const std::string& motivo) {
+  bool alguno = false;
   for (auto it = ListaJugadores.begin(); it != ListaJugadores.end();) {
     TJugador* j = *it;
-    if (j->FNumero != numero) {
+    if (numero != 0 && j->FNumero != numero) {
       ++it;
       continue;
+    }
+    alguno = true;
+    if (JuegoOnline) {
+      static const char* const kMotivos[] = {"m42c", "m42h", "m42i", "m42j", "m42k"};
+      const int m = motivo.empty() ? 0 : motivo[0] - '1';
+      AnadirLineaChat("CPU", Msg("m42a") + " " + j->FNombre + " " + (m >= 0 && m < 5 ? Msg(kMotivos[m]) : ""));
+      if (!j->FLocal && Sonido) Sonido->ReproducirSonido("JugadorSale", 0);
+      if (Sesion) Sesion->Suceso({"player_left", j->FNumero, j->FEquipo, j->FNombre, motivo, j->FLocal});
     }
     j->Visible = false;
     j->Dead();
     it = ListaJugadores.erase(it);
-    if (JugadorEnHueco[static_cast<size_t>(std::clamp(numero, 0, 8))] == j) JugadorEnHueco[static_cast<size_t>(numero)] = nullptr;
+    const size_t hueco = static_cast<size_t>(std::clamp<int>(j->FNumero, 0, 8));
+    if (JugadorEnHueco[hueco] == j) JugadorEnHueco[hueco] = nullptr;
     if (JugadorEnfocado == j) Juego().JugadorSeVa(j);
   }
+  if (alguno && JuegoOnline)
+    std::stable_sort(ListaJugadores.begin(), ListaJugadores.end(),
+                     [](TJugador* x, TJugador* y) { return x->FNumero < y->FNumero; });
 }
 
 uint64_t TF_Principal::HuellaEstado() const {

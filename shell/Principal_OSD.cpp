@@ -12,6 +12,8 @@
 #include "platform/Conversion.h"
 #include "platform/Md5.h"
 #include "platform/Texto.h"
+#include "online/VRXChat.h"
+#include "online/VRXOnline.h"
 #include "shell/Principal.h"
 #include "sound/VRXSonido.h"
 
@@ -47,13 +49,19 @@ std::string TF_Principal::TextoEspera(int ms) {
   return "Wait  " + std::to_string(decimas / 10) + "." + std::to_string(decimas % 10);
 }
 
-uint32_t TF_Principal::ColorNombre(const std::string& nombre) const {
+uint32_t TF_Principal::ColorNombre(const std::string& nombre, bool comoJugador) const {
   const std::string m = texto::MayusculasAscii(nombre);
-  if (m == "CPU" || m == "ERROR") return 255;
-  if (md5::DeTexto(m) == kHuellaNombreEspecial) return 65535;
+  if (!comoJugador) {
+    if (m == "CPU" || m == "ERROR") return 255;
+    if (md5::DeTexto(m) == kHuellaNombreEspecial) return 65535;
+  }
+  // Lime: a player of the server or of the MASTER (alone: ours).
+  const bool red = JuegoOnline && Online && Online->Activo();
+  const int servidor = red ? Online->EquipoServidor().FId : 0;
+  const int master = red ? Online->FMaster : 0;
   for (TJugador* j : ListaJugadores) {
     if (texto::MayusculasAscii(j->FNombre) != m) continue;
-    if (!JuegoOnline || j->FEquipo == 0) return 65280;  // the server's (alone: ours)
+    if (!red || j->FEquipo == 0 || j->FEquipo == servidor || (master != 0 && j->FEquipo == master)) return 65280;
     if (j->FLocal) return 16776960;
     return 12632256;
   }
@@ -159,7 +167,7 @@ void TF_Principal::DibujarFotograma(int paso) {
   DibujarFinPartida();
   DibujarComoJugar(paso);
   if (Mapa && foco && foco->FConMapa && foco->FLlegado) DibujarFinFase();
-  // (The chat overlay draws its lines here once it exists.)
+  if (VRXChat) VRXChat->Dibujar(DXDraw, paso);
   if (Mapa) DXPFonts.TextOut(DXDraw, MargenX + 216, 472, Centrar(Mapa->Nombre, 25));
   if (MostrarOSD) {
     const int fps = paso > 0 ? std::min(999, 1000 / paso) : 999;

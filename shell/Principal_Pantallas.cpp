@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "platform/Conversion.h"
+#include "platform/Texto.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
+#include "shell/Sesion.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
 
@@ -63,12 +65,27 @@ bool TF_Principal::PantallaMenu(int paso) {
         DXTimer.SetEnabled(true);
         break;
       case 0: Pantalla = pnEmpezar; break;
+      case 1: MenuUnirse(); break;
+      case 2: MenuCrear(); break;
       case 3: AbrirRecords(); break;
-      default:
-        // Joining and hosting come with online play.
-        MostrarMensaje(Msg("SinOnline"), "", Msg("b1"), "");
-        break;
+      default: break;
     }
+  }
+  // A network game asked for on the command line opens once the menu is up.
+  if (Entorno.ArranqueRed && Pantalla == pnMenu) {
+    const TEntornoJuego::TArranqueRed a = *Entorno.ArranqueRed;
+    Entorno.ArranqueRed.reset();
+    if (a.Crear) {
+      Puerto = a.Puerto;
+    } else if (Sesion) {
+      Sesion->IPServidor = a.Servidor;
+      Sesion->PuertoServidor = a.Puerto;
+      if (Configuracion) {
+        Configuracion->WriteString("Conexiones", "IP", a.Servidor + ":" + std::to_string(a.Puerto));
+        Configuracion->UpdateFile();
+      }
+    }
+    EntrarOnline(a.Crear);
   }
   // (The stage update checker is polled here once it exists.)
   return true;
@@ -101,4 +118,23 @@ void TF_Principal::PantallaFinal(int paso) {
   if (NumeroFase < 24) CargarFase("");
   else CargarFase(" ");
   if (!Minimizado && Servidor) ElegirFase();
+}
+
+bool TF_Principal::EntrarOnline(bool crear) {
+  if (!Sesion) return false;
+  if (!crear && Sesion->IPServidor.empty() && Configuracion) {
+    // [Conexiones] IP: "HOST" or "HOST:PORT".
+    const std::string ip = texto::Recortar(Configuracion->ReadString("Conexiones", "IP", ""));
+    const size_t dos = ip.rfind(':');
+    Sesion->IPServidor = dos == std::string::npos ? ip : ip.substr(0, dos);
+    Sesion->PuertoServidor =
+        dos == std::string::npos ? 6500 : static_cast<int>(texto::StrToInt64Def(ip.substr(dos + 1), 6500));
+  }
+  DXTimer.SetEnabled(false);
+  const bool abierta = Sesion->IniciarSesion(crear);
+  DXTimer.SetEnabled(true);
+  if (!abierta) return false;
+  if (Sonido) Sonido->DetenerMusica(1000);
+  Pantalla = pnEmpezar;
+  return true;
 }

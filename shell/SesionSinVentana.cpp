@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -14,6 +17,7 @@
 #include "shell/Principal.h"
 #include "shell/Programa.h"
 #include "shell/Recorrido.h"
+#include "shell/Sesion.h"
 #include "sound/MezcladorMudo.h"
 
 namespace fs = std::filesystem;
@@ -22,8 +26,14 @@ namespace {
 
 constexpr int kPasoMs = 15;
 constexpr int kGrabacionesMaximas = 400;
+// A client seats its players this long after the stage arrived, when it
+// knows the players of the others.
+constexpr int kEsperaAsiento = 500;
 
-std::string NombrePerfil(int i) { return "JUGADOR" + std::to_string(i); }
+int64_t MonotonoMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
@@ -81,7 +91,7 @@ bool TSesionSinVentana::Preparar(std::string* error) {
   fs::create_directories(tmp / "Mapas", ec);
   fs::create_directories(tmp / "Jugadores", ec);
   std::string fase;
-  if (FOpciones.Anfitrion) {
+  if (!FOpciones.Fase.empty()) {
     const fs::path origen(FOpciones.Fase);
     if (!fs::exists(origen, ec)) return fallo("no stage at " + FOpciones.Fase);
     fase = origen.filename().string();
@@ -104,11 +114,12 @@ bool TSesionSinVentana::Preparar(std::string* error) {
   // A profile must exist or the first start asks for one.
   if (jugadores == 0) {
     TPerfil perfil;
-    perfil.Nombre = NombrePerfil(1);
+    perfil.Nombre = "JUGADOR";
     EscribirPerfil((tmp / "Jugadores" / (perfil.Nombre + ".ini")).string(), perfil);
   }
   rutas::EscribirFichero((tmp / kFicheroConfiguracion).string(),
-                         "[Pantalla]\r\nPantallaCompleta=0\r\n[Perfil]\r\nNombre=" + NombrePerfil(1) + "\r\n");
+                         "[Pantalla]\r\nPantallaCompleta=0\r\n[Perfil]\r\nNombre=" +
+                             (jugadores > 0 ? NombrePerfil(1) : std::string("JUGADOR")) + "\r\n");
 
   TEntornoJuego entorno;
   entorno.Carpeta = FTemporal;
@@ -159,15 +170,64 @@ bool TSesionSinVentana::Preparar(std::string* error) {
   p.Servidor = red.Servidor();
   p.DXTimer.Interval = kPasoMs;
   p.Pantalla = pnJuego;
+  p.Sesion->AlSuceso = [this](const TSucesoJuego& s) { Suceso(s); };
   if (FOpciones.Anfitrion) {
     p.CargarFase(fase);
     if (!p.Mapa) return fallo("the stage did not load");
   }
-  for (int i = 1; i <= jugadores; ++i) {
-    p.PerfilPendiente[static_cast<size_t>(i)] = NombrePerfil(i);
-    p.EsperaEntrada[static_cast<size_t>(i)] = 0;
-  }
   return true;
+}
+
+// Players are named after the computer: "ANA", "ANA2" ...
+std::string TSesionSinVentana::NombrePerfil(int i) const {
+  std::string base;
+  for (char c : texto::MayusculasAscii(texto::Utf8ACp1252(FOpciones.Nombre)))
+    if (std::isalnum(static_cast<unsigned char>(c))) base += c;
+  if (base.empty()) base = "JUGADOR";
+  base = base.substr(0, 12);
+  return i == 1 ? base : base + std::to_string(i);
+}
+
+// Each local player takes the first slot nobody holds, once this computer
+// knows the players of the others (the server at once, a client a moment
+// after the stage arrived).
+void TSesionSinVentana::SentarJugadores() {
+  TF_Principal& p = *FPrincipal;
+  if (FSentados >= FOpciones.Jugadores || p.Juego().IdEquipoLocal() == 0) return;
+  if (!p.Servidor) {
+    if (!p.Mapa) {
+      FFaseDesde = 0;
+      return;
+    }
+    if (FFaseDesde == 0) FFaseDesde = FReloj.Ahora();
+    if (DiferenciaTicks(FReloj.Ahora(), FFaseDesde) < kEsperaAsiento) return;
+  }
+  for (int n = 1; n <= 8 && FSentados < FOpciones.Jugadores; ++n) {
+    const size_t k = static_cast<size_t>(n);
+    if (p.JugadorEnHueco[k] || !p.PerfilPendiente[k].empty()) continue;
+    ++FSentados;
+    p.PerfilPendiente[k] = NombrePerfil(FSentados);
+    p.EsperaEntrada[k] = 0;
+  }
+}
+
+void TSesionSinVentana::Suceso(const TSucesoJuego& s) {
+  if (s.Tipo == "chat") {
+    Linea("{\"event\": \"chat\", \"player\": " + std::to_string(s.Numero) + ", \"name\": " + TextoJson(s.Nombre) +
+          ", \"text\": " + TextoJson(s.Texto) + "}");
+  } else if (s.Tipo == "stage_loaded" || s.Tipo == "clock") {
+    Linea("{\"event\": \"" + s.Tipo + "\", \"stage\": " + TextoJson(s.Texto) + "}");
+  } else if (s.Tipo == "stage_finished") {
+    Linea("{\"event\": \"stage_finished\", \"stage\": " + TextoJson(s.Texto) + ", \"player\": " +
+          std::to_string(s.Numero) + ", \"name\": " + TextoJson(s.Nombre) + ", \"local\": " +
+          (s.Local ? "true" : "false") + "}");
+  } else {
+    // A player leaving says why: "1" left, "2" lost, "3" removed, "4" kicked out, "5" game over.
+    const std::string motivo = s.Tipo == "player_left" ? ", \"reason\": " + TextoJson(s.Texto) : std::string();
+    Linea("{\"event\": \"" + s.Tipo + "\", \"player\": " + std::to_string(s.Numero) + ", \"owner\": " +
+          std::to_string(s.Equipo) + ", \"name\": " + TextoJson(s.Nombre) + ", \"local\": " +
+          (s.Local ? "true" : "false") + motivo + "}");
+  }
 }
 
 void TSesionSinVentana::Linea(const std::string& linea) {
@@ -183,18 +243,29 @@ void TSesionSinVentana::Evento(const std::string& nombre, const TVRXEquipo& e, c
         extra + "}");
 }
 
+// Every event goes to the game's session logic, and is printed.
 void TSesionSinVentana::AlReconectar(TVRXEquipo& e) {
   Evento(e.FEsLocal ? "became_server" : "reconnected", e);
-  if (FPrincipal) FPrincipal->Servidor = FPrincipal->Online->Servidor();
+  if (FPrincipal) FPrincipal->Sesion->AlReconectar(e);
 }
-void TSesionSinVentana::AlNuevoEquipo(TVRXEquipo& e) { Evento("peer_joined", e); }
-void TSesionSinVentana::AlEquipoSale(TVRXEquipo& e) { Evento("peer_left", e); }
+void TSesionSinVentana::AlNuevoEquipo(TVRXEquipo& e) {
+  Evento("peer_joined", e);
+  FPrincipal->Sesion->AlNuevoEquipo(e);
+}
+void TSesionSinVentana::AlEquipoSale(TVRXEquipo& e) {
+  Evento("peer_left", e);
+  FPrincipal->Sesion->AlEquipoSale(e);
+}
 void TSesionSinVentana::AlEquipoPerdido(TVRXEquipo& e) {
   Evento("peer_lost", e);
-  if (e.FEsLocal) FTerminar = true;
+  if (e.FEsLocal) {
+    FTerminar = true;
+    return;
+  }
+  FPrincipal->Sesion->AlEquipoPerdido(e);
 }
-void TSesionSinVentana::AlMensaje(TVRXEquipo&, const std::string&, int) {
-  // (What the game does with each message comes with the session logic.)
+void TSesionSinVentana::AlMensaje(TVRXEquipo& e, const std::string& texto, int divisor) {
+  FPrincipal->Sesion->AlMensaje(e, texto, divisor);
 }
 void TSesionSinVentana::AlCerrar() {
   Linea("{\"event\": \"closed\"}");
@@ -266,6 +337,14 @@ void TSesionSinVentana::Ejecutar(const std::function<void(const std::string&)>& 
     }
     RevisarUDP();
     RevisarHeredero();
+    SentarJugadores();
+    if (!FOpciones.Chat.empty() && !FChatEnviado && p.JuegoOnline &&
+        ((FSentados >= FOpciones.Jugadores && p.PrimerJugadorLocal() != nullptr) ||
+         (FOpciones.Jugadores == 0 && p.Juego().IdEquipoLocal() != 0))) {
+      FChatEnviado = true;
+      const TJugador* j = p.PrimerJugadorLocal();
+      p.Sesion->EnviarChat(j ? j->FNumero : 0, texto::Utf8ACp1252(FOpciones.Chat));
+    }
   }
   // The summary is taken before leaving.
   bool udp = false;
@@ -273,12 +352,24 @@ void TSesionSinVentana::Ejecutar(const std::function<void(const std::string&)>& 
     for (const auto& e : red.Equipos())
       if (!e->FEsLocal) udp = udp || (red.FModoUDP && (red.Servidor() ? e->FUDP : red.EquipoLocal().FUDP));
   const size_t equipos = red.Activo() ? red.Equipos().size() : 0;
+  // What this computer plays: the stage, the players it shows, and when its
+  // stage clock runs out (on the machine's monotonic clock, in ms, so that
+  // processes can be compared).
+  std::vector<std::string> nombres;
+  for (TJugador* j : p.ListaJugadores) nombres.push_back(TextoJson(j->FNombre));
+  std::sort(nombres.begin(), nombres.end());
+  std::string jugadores;
+  for (const std::string& n : nombres) jugadores += (jugadores.empty() ? "" : ", ") + n;
+  const int64_t fin = MonotonoMs() + static_cast<int32_t>(p.InicioTiempo - FReloj.Ahora());
+  const std::string juego = ", \"stage\": " + TextoJson(p.FaseActual) + ", \"players\": [" + jugadores +
+                            "], \"clock_running\": " + (p.TiempoEnMarcha ? "true" : "false") +
+                            ", \"clock_end\": " + std::to_string(fin);
   if (red.Activo()) {
     red.VaciarLotes(1000);
     red.SalirSesion();
   }
   p.JuegoOnline = false;
-  FSalida("{\"peers\": " + std::to_string(equipos) + ", \"udp\": " + (udp ? "true" : "false") +
+  FSalida("{\"peers\": " + std::to_string(equipos) + juego + ", \"udp\": " + (udp ? "true" : "false") +
           ", \"sent\": " + std::to_string(red.Enviados()) + ", \"received\": " + std::to_string(red.Recibidos()) +
           ", \"dropped\": " + std::to_string(red.Descartados()) + "}");
 }

@@ -23,7 +23,7 @@ class TAutopiloto;
 struct TOpcionesSesion {
   std::string CarpetaPrograma;  // the program folder with the content pack
   bool Anfitrion = true;
-  std::string Fase;             // host: a stage folder or archive
+  std::string Fase;             // a stage folder or archive (host: the one played; join: one it has)
   std::string Servidor;         // join: the host's address
   int Puerto = 6500;            // host: where to listen; join: the host's port
   bool UDP = true;              // host: the session allows UDP
@@ -35,6 +35,7 @@ struct TOpcionesSesion {
   int64_t Milisegundos = 0;     // how long to run; 0 = until a signal
   uint64_t Semilla = 1;
   std::string Grabar;           // a folder: every message received is written there
+  std::string Chat;             // a chat line sent once this computer's players have joined
 };
 
 class TSesionSinVentana final : public IEventosSesion {
@@ -69,6 +70,9 @@ private:
   void RevisarUDP();
   void RevisarHeredero();
   void Grabar(std::string_view crudo, std::string_view mensaje, bool porUDP);
+  void Suceso(const struct TSucesoJuego& s);
+  void SentarJugadores();
+  std::string NombrePerfil(int i) const;
 
   TOpcionesSesion FOpciones;
   std::string FTemporal;
@@ -82,6 +86,9 @@ private:
   int FHeredero = 0;                     // the heir last reported
   bool FTerminar = false;
   int FGrabados = 0;
+  int FSentados = 0;                     // local players given a slot
+  uint32_t FFaseDesde = 0;               // when the stage arrived (a client seats its players after it)
+  bool FChatEnviado = false;
 };
 
 // A JSON string of a Windows-1252 text.

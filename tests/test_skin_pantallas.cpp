@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/Mensaje.h"
+#include "shell/Lobby.h"
 #include "shell/Opciones.h"
 #include "skin/VRXSkin.h"
 #include "tests/Ayudas.h"
@@ -51,11 +52,13 @@ TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
   Tick({isButton2});  // past the intro
   Tick();
   ASSERT_TRUE(P().SkinMenu->MenuVisible());
+  // Joining opens the lobby, creating the create window, the records (still
+  // without the web) a notice, the options their window; each is cancelled.
   const struct {
     int Entrada;
     const char* Ventana;
     int SeleccionDespues;
-  } casos[] = {{1, "mensaje", 1}, {2, "mensaje", 2}, {3, "", 3}, {4, "opciones", 0}};
+  } casos[] = {{1, "partidas", 1}, {2, "crear", 2}, {3, "", 3}, {4, "opciones", 0}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Entrada);
     std::string ventana, texto;
@@ -67,6 +70,12 @@ TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
       } else if (auto* o = dynamic_cast<TF_Opciones*>(&f)) {
         ventana = "opciones";
         o->sb_CancelarClick();
+      } else if (auto* l = dynamic_cast<TF_PartidasOnline*>(&f)) {
+        ventana = "partidas";
+        l->sb_CancelarClick();
+      } else if (auto* v = dynamic_cast<TF_CrearPartida*>(&f)) {
+        ventana = "crear";
+        v->sb_CancelarClick();
       }
     };
     while (P().ItemMenu != c.Entrada) {

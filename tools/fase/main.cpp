@@ -55,22 +55,38 @@ const char* const kAyuda =
     "                 crack before the JSON: \"death block 123 x 300 ms 45000\"\n"
     "                 (block, the runner's centre, game time).\n"
     "  host PATH [--port N] [--udp on|off] [--players K] [--autopilot]\n"
-    "            [--seconds S] [--seed N] [--name NAME] [--record DIR]\n"
+    "            [--seconds S] [--seed N] [--name NAME] [--record DIR] [--chat TEXT]\n"
     "                 host a network game with the stage loaded, headless, on\n"
     "                 TCP and UDP port N (default 6500). K local players (default\n"
     "                 0) join, driven by the autopilot with --autopilot, else\n"
     "                 standing still. Runs S seconds, or until SIGTERM or SIGINT.\n"
+    "                 The players race the stage with the players of every\n"
+    "                 computer that joins; each takes the first free number\n"
+    "                 and is named after the computer (NAME, NAME2 ...).\n"
     "  join HOST[:PORT] [--name NAME] [--no-heir] [--listen N] [--players K]\n"
     "            [--autopilot] [--seconds S] [--seed N] [--record DIR]\n"
+    "            [--stage PATH] [--chat TEXT]\n"
     "                 join the network game at HOST (port 6500 by default) the\n"
     "                 same way. It offers to become the server when the host\n"
     "                 leaves unless --no-heir; it then listens on port N\n"
-    "                 (default: the port it joined).\n"
+    "                 (default: the port it joined). --stage PATH gives it the\n"
+    "                 stage the host plays (a computer without the stage\n"
+    "                 reports it missing and its players wait).\n"
+    "                 --chat TEXT sends one chat line once its players joined.\n"
     "                 Both print one JSON object per line for each session event,\n"
     "                 {\"event\": \"peer_joined\"|\"peer_left\"|\"peer_lost\"|\n"
     "                 \"became_server\"|\"reconnected\"|\"udp\"|\"heir\"|\"closed\", \"id\": N,\n"
-    "                 \"name\": …}, and last a summary {\"peers\": N, \"udp\": …,\n"
-    "                 \"sent\": N, \"received\": N, \"dropped\": N}; exit 0.\n"
+    "                 \"name\": …}; for the game, {\"event\": \"player_joined\"|\"player_left\",\n"
+    "                 \"player\": N, \"owner\": ID, \"name\": …, \"local\": …},\n"
+    "                 {\"event\": \"chat\", \"player\": N, \"name\": …, \"text\": …},\n"
+    "                 {\"event\": \"stage_loaded\"|\"clock\", \"stage\": …} (clock: the\n"
+    "                 start countdown is over) and {\"event\": \"stage_finished\",\n"
+    "                 \"stage\": …, \"player\": N, …} (a player reached the finish;\n"
+    "                 player 0: the time ran out). Last comes a summary {\"peers\": N,\n"
+    "                 \"stage\": …, \"players\": […], \"clock_running\": …,\n"
+    "                 \"clock_end\": MS, \"udp\": …, \"sent\": N, \"received\": N,\n"
+    "                 \"dropped\": N}, clock_end being when the stage clock runs out on\n"
+    "                 the machine's monotonic clock; exit 0.\n"
     "                 --record DIR writes every message received into DIR.\n"
     "\n"
     "Options:\n"
@@ -354,7 +370,8 @@ int main(int argc, char** argv) {
       std::fputs(kAyuda, stdout);
       return 0;
     }
-    if (a == "--port" || a == "--listen" || a == "--players" || a == "--udp" || a == "--seconds" || a == "--name" || a == "--record") {
+    if (a == "--port" || a == "--listen" || a == "--players" || a == "--udp" || a == "--seconds" || a == "--name" || a == "--record" ||
+        a == "--stage" || a == "--chat") {
       const char* v = valor(i);
       if (!v) {
         std::fputs(kAyuda, stderr);
@@ -384,6 +401,12 @@ int main(int argc, char** argv) {
       } else if (a == "--name") {
         bien = !t.empty();
         red.Nombre = t;
+      } else if (a == "--stage") {
+        bien = !t.empty();
+        red.Fase = SinBarraFinal(t);
+      } else if (a == "--chat") {
+        bien = !t.empty();
+        red.Chat = t;
       } else {
         red.Grabar = t;
       }
