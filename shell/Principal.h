@@ -7,6 +7,7 @@
 //   Principal_Bucle.cpp         the tick and the screens
 //   Principal_Entrada.cpp       hot keys and typed keys
 //   Principal_Idioma.cpp        languages, countries and profiles
+//   Principal_Paginas.cpp       pages of the web site (the browser window)
 //   Mensaje.cpp                 message window and wait note
 #pragma once
 
@@ -44,6 +45,9 @@ class TEnemigo;
 class TMonstruo;
 class TVRXSkin;
 class TJuegoPrincipal;
+class IPaginasWeb;
+class IEntornoWeb;
+class TPaginasWeb;
 
 // One row of a stage's results.
 struct TCadenaFin {
@@ -85,6 +89,12 @@ struct TEntornoJuego {
   std::optional<bool> PanoramicoDisponible;          // else asked to the display
   // The mixer the sound manager plays through; empty = SDL's.
   std::function<std::unique_ptr<IMezclador>()> CrearMezclador;
+  // The desktop's browser, for pages the browser window cannot show; empty =
+  // the desktop's handler (xdg-open).
+  std::function<bool(const std::string&)> AbrirEnSistema;
+  // The browser window's program (a file-system path); empty = "frelkin-web"
+  // in the program folder.
+  std::string ProgramaNavegador;
 };
 
 class TF_Principal : public TForma {
@@ -212,6 +222,12 @@ public:
   std::string RutaIdioma(const std::string& nombre) const;   // file-system path
   std::string IdiomaSeleccionado() const;
 
+  // ---- Pages of the web site (Principal_Paginas.cpp)
+  // The one way the game shows a page of its web site: its own browser
+  // window over the game, else the desktop's browser.
+  IPaginasWeb& Paginas();
+  void CrearPaginasWeb();
+
   // ---- Message window and wait note (Mensaje.cpp)
   int MostrarMensaje(const std::string& texto, const std::string& texto1, const std::string& texto2,
                      const std::string& texto3);
@@ -253,6 +269,8 @@ public:
   std::unique_ptr<TVRXSonido> Sonido;
   std::unique_ptr<TVRXSkin> SkinMenu;
   TTablaMensajes Mensajes;
+  // The browser window and the pages it shows.
+  std::unique_ptr<TPaginasWeb> PaginasWeb;
 
   // Window-life flags
   bool Cerrando = false;
@@ -381,6 +399,9 @@ public:
 
 private:
   std::unique_ptr<IJuego> FJuego;
+  std::unique_ptr<IEntornoWeb> FEntornoWeb;
+  std::unique_ptr<IPaginasWeb> FPaginas;
+  std::unique_ptr<TDXTimer> FTimerWeb;
   int FCodigoSalida = 0;
   std::unique_ptr<TF_Mensaje> FMensaje;
   std::unique_ptr<TF_Espera> FEspera;

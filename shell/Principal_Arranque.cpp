@@ -11,6 +11,7 @@
 #include "shell/Principal.h"
 #include "sound/Mezclador.h"
 #include "sound/VRXSonido.h"
+#include "web/PaginasWebJuego.h"
 
 TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
     : TForma(app, "F_Principal"),
@@ -43,6 +44,7 @@ TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
   e_chat->Height = 20;
   e_chat->Tag = 6;
   e_chat->Font = FuenteVerdana(8, 0);
+  CrearPaginasWeb();
 }
 
 TF_Principal::~TF_Principal() {
@@ -177,6 +179,8 @@ void TF_Principal::FormClose() {
   DXTimer.SetEnabled(false);
   // (Leaving an online game goes here once there are online games.)
   DXTimer.SetEnabled(false);
+  // The browser window closes with the game, and its program ends.
+  if (PaginasWeb) PaginasWeb->Terminar();
   App.ProcesarPendientes();
   Idiomas.clear();
   Paises.clear();
@@ -201,6 +205,8 @@ void TF_Principal::FormClose() {
 }
 
 void TF_Principal::AplicacionActivada() {
+  // The browser window stays in front of the game while it is open.
+  if (PaginasWeb) PaginasWeb->JuegoActivado();
   if (FMensaje && FMensaje->Visible()) {
     App.AlFrente(FMensaje.get());
   } else if (FEspera && FEspera->Visible()) {
