@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Conversion.h"
+#include "platform/PaginasWeb.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
 #include "skin/VRXSkin.h"
@@ -63,8 +64,13 @@ bool TF_Principal::PantallaMenu(int paso) {
         DXTimer.SetEnabled(true);
         break;
       case 0: Pantalla = pnEmpezar; break;
+      case 3:
+        // The players' page, in the browser window over the menu (it
+        // replaces a page open before); the menu keeps running under it.
+        Paginas().AbrirPaginaWeb(URLWeb + "jugadores.php?publi=n");
+        break;
       default:
-        // Joining, hosting and the web records come with online play.
+        // Joining and hosting come with online play.
         MostrarMensaje(Msg("SinOnline"), "", Msg("b1"), "");
         break;
     }
