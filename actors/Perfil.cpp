@@ -30,7 +30,7 @@ TPerfil LeerPerfil(const std::string& ruta) {
 }
 
 bool EscribirPerfil(const std::string& ruta, const TPerfil& p) {
-  TIniFile ini(ruta, 0600);
+  TIniFile ini(ruta, 0600, true);  // owner-only at every save, also for an older 0644 file
   // A write refused on the way (the path is not a file that can be read)
   // fails the save as much as a failed flush.
   bool ok = true;

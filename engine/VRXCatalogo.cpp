@@ -38,7 +38,8 @@ SDL_Surface* PreviewVacia() {
 // Reads one stage folder into a catalogue entry and its preview; false when
 // the folder is not a stage of this game.
 bool LeerFase(const std::string& carpeta, const std::string& ruta, const std::string& tipoJuego,
-              TImagen* previewDefecto, std::vector<std::unique_ptr<TVRXInfoMapa>>& lista, TDXImageList& previews) {
+              TImagen* previewDefecto, std::vector<std::unique_ptr<TVRXInfoMapa>>& lista, TDXImageList& previews,
+              std::vector<std::string>* avisos) {
   if (!HayFichero(ruta, "Config.ini") || !HayFichero(ruta, "Graficos.ini") || !HayFichero(ruta, "Info.ini"))
     return false;
   TIniFile config(TRutas::ResolverEn(ruta, "Config.ini"));
@@ -58,12 +59,19 @@ bool LeerFase(const std::string& carpeta, const std::string& ruta, const std::st
   const int hoy = static_cast<int>(std::floor(TIniFile::AhoraDateTime()));
   fase->FechaActualizacion = info.ReadInteger("Datos", "FechaActualizacion", hoy);
 
-  // The preview: the stage's own picture, else the default one, else black.
+  // The preview: the stage's own picture (PNG or BMP), else the default
+  // one, else black. A preview that cannot be read leaves the stage listed
+  // without it, and the reason is said.
   SDL_Surface* superficie = nullptr;
   const std::string preview = info.ReadString("Datos", "Preview", "");
   if (!preview.empty() && RutaRelativaSegura(preview)) {
     const std::string fichero = TRutas::ResolverEn(ruta, preview);
-    if (rutas::EsFichero(fichero)) superficie = TDXImageList::CargarSuperficie(fichero, 0);
+    std::string error;
+    if (rutas::EsFichero(fichero)) {
+      superficie = TDXImageList::CargarSuperficie(fichero, 0, &error, imagen::kPngBmp);
+      if (!superficie && avisos)
+        avisos->push_back("stage " + carpeta + ": preview picture \"" + preview + "\" cannot be read: " + error);
+    }
   }
   if (!superficie && previewDefecto && previewDefecto->Superficie())
     superficie = SDL_DuplicateSurface(previewDefecto->Superficie());
@@ -87,7 +95,8 @@ int CompararInfoMapa(const TVRXInfoMapa& a, const TVRXInfoMapa& b) {
 }
 
 void CargarCatalogo(std::vector<std::unique_ptr<TVRXInfoMapa>>& lista, const std::string& carpetaMapas,
-                    const std::string& tipoJuego, TImagen* previewDefecto, TDXImageList& previews) {
+                    const std::string& tipoJuego, TImagen* previewDefecto, TDXImageList& previews,
+                    std::vector<std::string>* avisos) {
   previews.Clear();
   lista.clear();
   const TRutas rutas(carpetaMapas);
@@ -97,7 +106,7 @@ void CargarCatalogo(std::vector<std::unique_ptr<TVRXInfoMapa>>& lista, const std
   for (const std::string& carpeta : rutas.ListarCarpetas("", "*")) {
     if (texto::IgualesSinCaso(carpeta, kCarpetaUnzip) || !NombreSeguro(carpeta)) continue;
     if (vistas.count(texto::Mayusculas(carpeta))) continue;  // a case variant of a listed folder
-    if (LeerFase(carpeta, rutas.Resolver(carpeta), tipoJuego, previewDefecto, lista, previews))
+    if (LeerFase(carpeta, rutas.Resolver(carpeta), tipoJuego, previewDefecto, lista, previews, avisos))
       vistas.insert(texto::Mayusculas(carpeta));
   }
 
@@ -110,7 +119,7 @@ void CargarCatalogo(std::vector<std::unique_ptr<TVRXInfoMapa>>& lista, const std
     if (!NombreSeguro(base) || rutas.ExisteCarpeta(base) || vistas.count(texto::Mayusculas(base))) continue;
     const std::string nombre = DescomprimirFase(rutas.Resolver(fichero), unzip);
     if (nombre.empty()) continue;  // an archive that cannot be unpacked is skipped
-    if (LeerFase(nombre, TRutas::ResolverEn(unzip, nombre), tipoJuego, previewDefecto, lista, previews))
+    if (LeerFase(nombre, TRutas::ResolverEn(unzip, nombre), tipoJuego, previewDefecto, lista, previews, avisos))
       vistas.insert(texto::Mayusculas(nombre));
     TRutas(unzip).BorrarArbol(nombre, "");
   }

@@ -184,7 +184,7 @@ bool TVRXMapa::LeerEnemigos() {
   InfoBases.clear();
   InfoEnemigos.clear();
 
-  // 1. The game-wide pictures (already flattened to their key colours).
+  // The game-wide pictures (already flattened to their key colours).
   ImagenesEnemigos.Clear();
   std::string error;
   if (!ImagenesEnemigos.CargarDxg(TRutas::ResolverEn(CarpetaEnemigos, "enemigos.dxg"), &error)) {
@@ -192,14 +192,14 @@ bool TVRXMapa::LeerEnemigos() {
     return false;
   }
 
-  // 2.
+  // The definitions.
   TIniFile fase(TRutas::ResolverEn(Ruta, "Enemigos.ini"));
   TIniFile juego(TRutas::ResolverEn(CarpetaEnemigos, "Enemigos.ini"));
   bool bien = true;
   {
     TIniFile::Lote lote(fase);
 
-    // 3. The stage's own laser pictures.
+    // The stage's own laser pictures.
     for (int i = 0; i < ImagenesEnemigos.Count(); ++i) {
       TImagen* imagen = ImagenesEnemigos.Items(i);
       const std::string nombre = texto::MayusculasAscii(imagen->Name);
@@ -237,9 +237,10 @@ bool TVRXMapa::LeerEnemigos() {
         if (rutas::EsFichero(TRutas::ResolverEn(carpeta, png))) grafico = png;
         return;
       }
-      const std::string nuevo = ConvertirBmpAPng(bmp, separador, true);
+      std::string motivo;
+      const std::string nuevo = ConvertirBmpAPng(bmp, separador, true, &motivo);
       if (nuevo.empty()) {
-        Avisar("[" + l.Seccion() + "] " + clave + ": \"" + grafico + "\" cannot be converted");
+        Avisar("[" + l.Seccion() + "] " + clave + ": \"" + grafico + "\" cannot be converted: " + motivo);
         bien = false;
         return;
       }
@@ -253,7 +254,7 @@ bool TVRXMapa::LeerEnemigos() {
       }
     };
 
-    // 4-6. Kinds 01, 02 ... while the game-wide file defines them.
+    // Kinds 01, 02 ... while the game-wide file defines them.
     for (int k = 1; k <= kMaxTipos; ++k) {
       const std::string seccion = NombreSeccionEnemigo('M', k);
       if (!juego.SectionExists(seccion)) break;
@@ -297,7 +298,7 @@ bool TVRXMapa::LeerEnemigos() {
       }
     }
   }
-  // 7.
+  // The converted names, written once.
   if (!fase.UpdateFile()) {
     Avisar("Enemigos.ini cannot be written");
     return false;

@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "engine/VRXObjetos.h"
+#include "platform/CargaImagen.h"
 #include "platform/Ini.h"
 #include "platform/Rutas.h"
 #include "platform/Texto.h"
@@ -30,6 +31,8 @@ struct TVRXMapa::TPrivado {};
 namespace {
 
 constexpr const char* kCarpetaUnzip = "_UNZIP";
+// Backgrounds [Fondo1].. and musics [Musica1].. a stage may hold.
+constexpr int kMaximoNumerado = 99;
 
 std::string ExtensionMayusculas(const std::string& nombre) {
   const size_t punto = nombre.rfind('.');
@@ -51,9 +54,7 @@ inline uint32_t BgrDeArgb(uint32_t p) { return ((p >> 16) & 0xFF) | (p & 0xFF00)
 inline uint32_t ArgbDeBgr(uint32_t c) {
   return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-inline uint32_t& PixelEn(SDL_Surface* s, int x, int y) {
-  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
-}
+inline uint32_t& PixelEn(SDL_Surface* s, int x, int y) { return imagen::Fila(s, y)[x]; }
 
 // Is colour `c` (0x00BBGGRR) used by an opaque pixel of an ARGB8888 surface?
 bool ColorUsado(SDL_Surface* s, uint32_t c) {
@@ -148,18 +149,9 @@ bool RutaRelativaSegura(const std::string& ruta) {
 
 bool CargarImagen(TImagen& imagen, const std::string& fichero, int framesH, int framesV, int separador,
                   bool transparente, int colorClave, std::string* error) {
-  SDL_Surface* crudo = IMG_Load(fichero.c_str());
-  if (!crudo) {
-    if (error) *error = IMG_GetError();
-    return false;
-  }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(crudo, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(crudo);
-  if (!s || s->w < 1 || s->h < 1) {
-    if (error) *error = "empty picture";
-    if (s) SDL_FreeSurface(s);
-    return false;
-  }
+  // Stage pictures are PNG or BMP, whatever their names say.
+  SDL_Surface* s = imagen::Cargar(fichero, imagen::kPngBmp, error);
+  if (!s) return false;
   framesH = std::max(1, framesH);
   framesV = std::max(1, framesV);
   separador = std::clamp(separador, 0, 4096);
@@ -193,12 +185,12 @@ bool CargarImagen(TImagen& imagen, const std::string& fichero, int framesH, int 
   return true;
 }
 
-std::string ConvertirBmpAPng(const std::string& fichero, bool separador, bool transparente) {
-  if (!EsFicheroNormal(fichero)) return std::string();
-  SDL_Surface* crudo = IMG_Load(fichero.c_str());
-  if (!crudo) return std::string();
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(crudo, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(crudo);
+std::string ConvertirBmpAPng(const std::string& fichero, bool separador, bool transparente, std::string* error) {
+  if (!EsFicheroNormal(fichero)) {
+    if (error) *error = "not a plain file";
+    return std::string();
+  }
+  SDL_Surface* s = imagen::Cargar(fichero, imagen::kPngBmp, error);
   if (!s) return std::string();
 
   uint32_t clave = 0xFF00FF;  // magenta
@@ -241,7 +233,7 @@ std::string ConvertirBmpAPng(const std::string& fichero, bool separador, bool tr
   return nuevo;
 }
 
-bool MigrarSeccionesBmp(TIniFile& ini, const std::string& carpeta) {
+bool MigrarSeccionesBmp(TIniFile& ini, const std::string& carpeta, std::string* error) {
   bool bien = true;
   {
     TIniFile::Lote lote(ini);
@@ -252,10 +244,13 @@ bool MigrarSeccionesBmp(TIniFile& ini, const std::string& carpeta) {
       if (NombreSeguro(seccion)) {
         const std::string bmp = TRutas::ResolverEn(carpeta, seccion);
         if (rutas::EsFichero(bmp)) {
+          std::string motivo;
           png = ConvertirBmpAPng(bmp, ini.ReadInteger(seccion, "SeparadorSprite", 0) == 1,
-                                 ini.ReadBool(seccion, "Transparent", true));
+                                 ini.ReadBool(seccion, "Transparent", true), &motivo);
           if (png.empty()) {
-            bien = false;  // the picture stays as it was, and so does its section
+            // The picture stays as it was, and so does its section.
+            if (error && bien) *error = "\"" + seccion + "\" cannot be converted: " + motivo;
+            bien = false;
             continue;
           }
           existe = true;
@@ -294,7 +289,7 @@ void TVRXMapa::Cargar() {
   Estado = 12;
   DesdeZip = false;
 
-  // 1-3. The folder to read: the stage folder (its name matched without
+  // The folder to read: the stage folder (its name matched without
   // regard to case), else the stage archive unpacked into "_UNZIP".
   std::string original = RutaOriginal;
   while (original.size() > 1 && original.back() == '/') original.pop_back();
@@ -326,7 +321,7 @@ void TVRXMapa::Cargar() {
   const size_t b = carpeta.rfind('/');
   NombreFase = texto::Utf8ACp1252(b == std::string::npos ? carpeta : carpeta.substr(b + 1));
 
-  // 4-5.
+  // The three files every stage has.
   bool faltan = false;
   for (const char* f : {"Info.ini", "mapa.pmg", "eventos.pme"}) {
     if (!rutas::EsFichero(TRutas::ResolverEn(Ruta, f))) {
@@ -339,13 +334,13 @@ void TVRXMapa::Cargar() {
     return;
   }
 
-  // 6.
+  // The stage's folders, created empty when missing.
   for (const char* sub : {"Enemigos", "Graficos", "Lasers", "Musicas", "Sonidos", "Explosiones", "Fondos"}) {
     const std::string r = TRutas::ResolverEn(Ruta, sub);
     if (!rutas::EsCarpeta(r)) mkdir(r.c_str(), 0755);
   }
 
-  // 7-12.
+  // Settings and description.
   bool bien = false;
   try {
     bien = LeerConfig();
@@ -357,7 +352,7 @@ void TVRXMapa::Cargar() {
     return;
   }
 
-  // 13-14.
+  // Made for this version, and untouched since its digest was written.
   if (VersionEditor < 3) {
     Avisar("VersionEditor " + std::to_string(VersionEditor) + " is below 3");
     Estado = 1;
@@ -375,7 +370,7 @@ void TVRXMapa::Cargar() {
     return;
   }
 
-  // 15-17.
+  // The picture lists.
   for (auto& lista : Objetos) lista.clear();
   EventosFase.clear();
   EventosEnemigos.clear();
@@ -393,7 +388,7 @@ void TVRXMapa::Cargar() {
     return;
   }
 
-  // 18.
+  // Enemy definitions and pictures.
   try {
     bien = LeerEnemigos();
   } catch (...) {
@@ -416,20 +411,30 @@ bool TVRXMapa::LeerConfig() {
   TIniFile config(rutaConfig);
   bool escrito = true;
 
-  // 8. Scalar keys.
+  // Scalar keys.
   Version = Corto(std::max(1, config.ReadInteger("Datos", "Version", 1)));
   Nivel = Corto(std::max(0, config.ReadInteger("Datos", "Nivel", 1)));
   Tiempo = Corto(config.ReadInteger("Datos", "Tiempo", 300));
   TipoMapa = Corto(config.ReadInteger("Datos", "TipoMapa", 0));
   LargoMapa = config.ReadInteger("Datos", "LargoMapa", 600);
-  NumFondos = Corto(config.ReadInteger("Datos", "NumFondos", 0));
-  NumFondosRecto = Corto(config.ReadInteger("Datos", "NumFondosRecto", 0));
-  NumFondosDerechas = Corto(config.ReadInteger("Datos", "NumFondosDerechas", 0));
-  NumFondosIzquierda = Corto(config.ReadInteger("Datos", "NumFondosIzquierda", 0));
-  NumFondosHorizonte = Corto(config.ReadInteger("Datos", "NumFondosHorizonte", 0));
+  // Counts of backgrounds, layers and musics: a stage holds at most
+  // kMaximoNumerado of each (the numbers a stage may probe for), whatever it
+  // declares, so loading and drawing take time for what is really there.
+  auto cuenta = [&](const char* clave) {
+    const int v = config.ReadInteger("Datos", clave, 0);
+    if (v > kMaximoNumerado)
+      Avisar(std::string(clave) + " " + std::to_string(v) + " is above " + std::to_string(kMaximoNumerado) +
+             "; " + std::to_string(kMaximoNumerado) + " are used");
+    return Corto(std::min(v, kMaximoNumerado));
+  };
+  NumFondos = cuenta("NumFondos");
+  NumFondosRecto = cuenta("NumFondosRecto");
+  NumFondosDerechas = cuenta("NumFondosDerechas");
+  NumFondosIzquierda = cuenta("NumFondosIzquierda");
+  NumFondosHorizonte = cuenta("NumFondosHorizonte");
   VelocidadFondo = config.ReadFloat("Datos", "VelocidadFondo", 1.0);
   if (!std::isfinite(VelocidadFondo)) VelocidadFondo = 1.0;
-  NumMusicas = Corto(config.ReadInteger("Datos", "NumMusicas", 0));
+  NumMusicas = cuenta("NumMusicas");
   for (int n = 1; n <= 3; ++n) {
     const std::string s = "Laser" + std::to_string(n);
     GraficoLaser[n] = config.ReadString(s, "Grafico", "");
@@ -441,8 +446,8 @@ bool TVRXMapa::LeerConfig() {
     }
   }
 
-  // 9. Backgrounds: the count given, or the highest [FondoN] with a picture.
-  const int fondos = NumFondos > 0 ? NumFondos : 99;
+  // Backgrounds: the count given, or the highest [FondoN] with a picture.
+  const int fondos = NumFondos > 0 ? NumFondos : kMaximoNumerado;
   InfoFondos.assign(static_cast<size_t>(fondos) + 1, TVRXInfoFondo());
   int mayor = 0;
   for (int n = 1; n <= fondos; ++n) {
@@ -483,18 +488,21 @@ bool TVRXMapa::LeerConfig() {
       if (!enGraficos.empty()) CopiarFicheroNuevo(enGraficos, fichero);  // failure ignored
     }
     if (ExtensionMayusculas(f.Grafico) == ".BMP" && rutas::EsFichero(fichero)) {
-      const std::string nuevo = ConvertirBmpAPng(fichero, false, f.Trasparente);
+      std::string motivo;
+      const std::string nuevo = ConvertirBmpAPng(fichero, false, f.Trasparente, &motivo);
       if (!nuevo.empty()) {
         f.Grafico = nuevo;
         escrito = config.WriteString(s, "Grafico", nuevo) && escrito;
         fichero = TRutas::ResolverEn(carpetaFondos, nuevo);
+      } else {
+        Avisar("[" + s + "] background picture \"" + f.Grafico + "\" cannot be converted: " + motivo);
       }
     }
     if (!rutas::EsFichero(fichero)) Avisar("[" + s + "] background picture \"" + f.Grafico + "\" missing");
   }
 
-  // 10. Music: the same count-or-probe rule.
-  const int musicas = NumMusicas > 0 ? NumMusicas : 99;
+  // Music: the same count-or-probe rule.
+  const int musicas = NumMusicas > 0 ? NumMusicas : kMaximoNumerado;
   InfoMusicas.assign(static_cast<size_t>(musicas) + 1, TVRXInfoMusica());
   mayor = 0;
   for (int n = 1; n <= musicas; ++n) {
@@ -520,7 +528,7 @@ bool TVRXMapa::LeerConfig() {
     }
   }
 
-  // 11.
+  // Editor version and parallax planes.
   VersionEditor = config.ReadInteger("Configuracion", "VersionEditor", 1);
   for (int n = 0; n <= 5; ++n) {
     const std::string i = std::to_string(n);
@@ -530,7 +538,7 @@ bool TVRXMapa::LeerConfig() {
   }
   escrito = config.UpdateFile() && escrito;
 
-  // 12. Info.ini.
+  // Info.ini.
   TIniFile info(rutaInfo);
   Nombre = info.ReadString("Datos", "Nombre", "");
   const std::string preview = info.ReadString("Datos", "Preview", "");
@@ -538,10 +546,17 @@ bool TVRXMapa::LeerConfig() {
     Avisar("[Datos] Preview: unsafe name \"" + preview + "\" ignored");
   } else if (!preview.empty()) {
     const std::string fichero = Fichero(preview);
+    std::string motivo;
     if (fichero.empty()) {
       Avisar("preview picture \"" + preview + "\" missing");
-    } else if (ExtensionMayusculas(preview) == ".BMP") {
-      const std::string nuevo = ConvertirBmpAPng(fichero, false, false);
+    } else if (ExtensionMayusculas(preview) != ".BMP") {
+      // Only the stage list shows it; a preview that cannot be read leaves
+      // the stage playable.
+      if (SDL_Surface* p = imagen::Cargar(fichero, imagen::kPngBmp, &motivo)) SDL_FreeSurface(p);
+      else Avisar("preview picture \"" + preview + "\" cannot be read: " + motivo);
+    } else {
+      const std::string nuevo = ConvertirBmpAPng(fichero, false, false, &motivo);
+      if (nuevo.empty()) Avisar("preview picture \"" + preview + "\" cannot be converted: " + motivo);
       if (!nuevo.empty()) {
         const size_t sep = preview.find_last_of("\\/");
         escrito = info.WriteString("Datos", "Preview",
@@ -561,8 +576,10 @@ bool TVRXMapa::CargarListaImagenes(const std::string& carpetaNombre, const std::
                                    bool transparentePorDefecto, TDXImageList& lista) {
   const std::string carpeta = TRutas::ResolverEn(Ruta, carpetaNombre);
   TIniFile ini(TRutas::ResolverEn(Ruta, iniNombre));
-  if (!MigrarSeccionesBmp(ini, carpeta)) {
-    Avisar(iniNombre + ": old BMP pictures cannot be converted");
+  std::string motivo;
+  if (!MigrarSeccionesBmp(ini, carpeta, &motivo)) {
+    Avisar(iniNombre + ": old BMP pictures cannot be converted" +
+           (motivo.empty() ? std::string() : " (" + carpetaNombre + "\\" + motivo + ")"));
     return false;
   }
   for (const std::string& nombre : TRutas(carpeta).ListarFicheros("", "*.png")) {

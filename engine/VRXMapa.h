@@ -67,14 +67,17 @@ std::string CalcularHuellaCarpeta(const std::string& carpeta);
 // not `transparente`; else the pixel at x 0, y (height - 2) with `separador`,
 // or y (height - 1)) is written as alpha 0 in an ARGB PNG: the loader turns
 // alpha below 128 back into the key colour. Returns the new file name
-// without folder (Windows-1252), or empty on failure (the BMP is kept).
-std::string ConvertirBmpAPng(const std::string& fichero, bool separador, bool transparente);
+// without folder (Windows-1252), or empty on failure (the BMP is kept) with
+// the reason in `error`.
+std::string ConvertirBmpAPng(const std::string& fichero, bool separador, bool transparente,
+                             std::string* error = nullptr);
 
 // Graficos.ini / Fondos.ini: every section named "<name>.BMP" is moved to
 // "<name>.PNG" (the BMP in `carpeta` is converted when present), its values
 // copied as integers; the old section is erased in every case. False when the
-// ini file could not be written.
-bool MigrarSeccionesBmp(TIniFile& ini, const std::string& carpeta);
+// ini file could not be written, or a picture could not be converted (its
+// name and the reason in `error`).
+bool MigrarSeccionesBmp(TIniFile& ini, const std::string& carpeta, std::string* error = nullptr);
 
 // Loads a picture file into `imagen` with its frame layout. Frame size is
 // (width / framesH - separador) x (height / framesV - separador), at least
@@ -83,7 +86,8 @@ bool MigrarSeccionesBmp(TIniFile& ini, const std::string& carpeta);
 // -1, the pixel at x 0, y (frame height - 1); pixels with alpha below 128 take
 // the key colour (a colour no opaque pixel uses when that pixel itself is
 // see-through). Not transparent: such pixels become black. False (and
-// `imagen` unchanged) when the file cannot be decoded.
+// `imagen` unchanged), with the reason, when the picture reader refuses the
+// file (stage pictures are PNG or BMP) or it does not decode.
 bool CargarImagen(TImagen& imagen, const std::string& fichero, int framesH, int framesV, int separador,
                   bool transparente, int colorClave, std::string* error = nullptr);
 
@@ -107,9 +111,12 @@ int CompararInfoMapa(const TVRXInfoMapa& a, const TVRXInfoMapa& b);
 
 // Scans `carpetaMapas` (the program's "Mapas" folder) and rebuilds `lista` and
 // `previews` (one 120 x 96 item per stage, named Carpeta). `previewDefecto`
-// is the picture used for a stage without its own (may be none).
+// is the picture used for a stage without its own, or whose own picture
+// cannot be read (may be none); each such picture adds one line, in English,
+// to `avisos`.
 void CargarCatalogo(std::vector<std::unique_ptr<TVRXInfoMapa>>& lista, const std::string& carpetaMapas,
-                    const std::string& tipoJuego, TImagen* previewDefecto, TDXImageList& previews);
+                    const std::string& tipoJuego, TImagen* previewDefecto, TDXImageList& previews,
+                    std::vector<std::string>* avisos = nullptr);
 
 // ---------------------------------------------------------------------------
 // Enemy definitions
@@ -326,16 +333,22 @@ public:
   // Places the enemy events whose Cantidad is 0 (at stage start).
   void ColocarEventosIniciales(IPartida& partida);
 
+  // The readers the loader runs in turn, each on its own files of Ruta, for
+  // a stage already loaded (a fuzz target feeds them one file at a time):
+  // Config.ini and Info.ini (false: status 4); a picture folder with its
+  // settings file, "Graficos" / "Graficos.ini" or "Fondos" / "Fondos.ini",
+  // into `lista` (false: status 7); the enemy definitions and the enemy
+  // image list (false: status 5).
+  bool LeerConfig();
+  bool CargarListaImagenes(const std::string& carpeta, const std::string& ini, bool transparentePorDefecto,
+                           TDXImageList& lista);
+  bool LeerEnemigos();
+
 private:
   // (Private helpers are the implementer's.)
   struct TPrivado;
   std::unique_ptr<TPrivado> FPrivado;
-  void Cargar();                 // construction steps 2..19
-  bool LeerConfig();             // Config.ini and Info.ini (steps 8..12)
-  bool CargarListaImagenes(const std::string& carpeta, const std::string& ini, bool transparentePorDefecto,
-                           TDXImageList& lista);
-  // Enemy definitions and the enemy image list (status 5 when false).
-  bool LeerEnemigos();
+  void Cargar();                 // the whole load, in order
   bool PrepararImagenEnemigo(const std::string& nombre, const std::string& plantilla, const std::string& grafico,
                              int framesH, int framesV, int separador, int transColor);
   void Avisar(const std::string& texto);

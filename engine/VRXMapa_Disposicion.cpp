@@ -22,8 +22,11 @@ namespace {
 
 // Highest enemy identifier (the network codes ids in two bytes of base 250).
 constexpr int kIdEnemigoMaximo = 62499;
-// Most tiles one layout line may make.
+// Most tiles one layout line may make, and most objects a whole layout may
+// make (cracks and holes are one object per tile), so that a short file
+// cannot ask for millions of sprites.
 constexpr int64_t kTilesMaximos = 4096;
+constexpr int64_t kObjetosMaximos = 65536;
 
 // The lines of a text file without their line ends; the line end of the last
 // line does not start another one.
@@ -125,11 +128,13 @@ bool LeerLineaObjeto(const std::string& linea, TLineaObjeto& o) {
   return !o.Grafico.empty();
 }
 
-// One event line into `e`; false when it cannot be read (the event is then
-// dropped). `mapa` gives the game-wide defaults of fields 20 and 21.
-bool LeerLineaEvento(const std::string& linea, TVRXEvento& e, const TVRXMapa& mapa) {
+// One event line into `e`; false, with the reason, when it cannot be read
+// (the event is then dropped). `mapa` gives the game-wide defaults of the
+// second and third enemy parameters.
+bool LeerLineaEvento(const std::string& linea, TVRXEvento& e, const TVRXMapa& mapa, std::string& motivo) {
   TCampos c(linea);
   std::string campo9;
+  motivo = "a field is missing, is not a number or has no comma after it";
   if (!c.Entero(e.Inicio) || !c.Entero16(e.Tipo) || !c.Entero(e.X) || !c.Entero(e.Y) || !c.Entero16(e.Numero) ||
       !c.Entero16(e.Velocidad) || !c.Entero16(e.FrecuenciaDisparo) || !c.Entero16(e.Campo8) || !c.Texto(campo9) ||
       !c.Entero(e.Id) || !c.Entero(e.Campo11))
@@ -168,8 +173,14 @@ bool LeerLineaEvento(const std::string& linea, TVRXEvento& e, const TVRXMapa& ma
   }
   // Enemy events: the id must fit the enemy-id table, and the class and
   // variant must name a definition.
-  if (e.Id < 0 || e.Id > kIdEnemigoMaximo) return false;
-  if (e.Clase.empty() || e.Variante.empty()) return false;
+  if (e.Id < 0 || e.Id > kIdEnemigoMaximo) {
+    motivo = "enemy id " + std::to_string(e.Id) + " outside 0.." + std::to_string(kIdEnemigoMaximo);
+    return false;
+  }
+  if (e.Clase.empty() || e.Variante.empty()) {
+    motivo = "no enemy class or variant";
+    return false;
+  }
   if (!hayParametro1) e.Parametro1 = mapa.ParametroPorDefecto(e.Clase[0], e.Numero, 1);
   if (!hayParametro2) e.Parametro2 = mapa.ParametroPorDefecto(e.Clase[0], e.Numero, 2);
   return true;
@@ -212,9 +223,26 @@ bool TVRXMapa::CargarMapa() {
     return false;
   }
 
+  // The objects the lines ask for, counted before any is made (up to the
+  // first line that cannot be read, whose objects are never made).
+  int64_t objetos = 0;
+  for (size_t n = 2; n < lineas.size(); ++n) {
+    TLineaObjeto l;
+    if (!LeerLineaObjeto(lineas[n], l)) break;
+    objetos += l.Tipo == 2 || l.Tipo == 3 ? static_cast<int64_t>(l.Columnas) * l.Filas : 1;
+    if (objetos > kObjetosMaximos) {
+      Avisar("mapa.pmg line " + std::to_string(n + 1) + ": more than " + std::to_string(kObjetosMaximos) +
+             " objects in the stage");
+      Estado = 9;
+      return false;
+    }
+  }
+
   for (size_t n = 2; n < lineas.size(); ++n) {
     TLineaObjeto l;
     if (!LeerLineaObjeto(lineas[n], l)) {
+      Avisar("mapa.pmg line " + std::to_string(n + 1) + " cannot be read" +
+             (n + 1 == lineas.size() && !datos.empty() && datos.back() != '\n' ? " (the file is cut)" : ""));
       Estado = 9;
       return false;
     }
@@ -275,16 +303,32 @@ bool TVRXMapa::CargarEventos() {
     return false;
   }
 
-  for (const std::string& linea : Lineas(datos)) {
+  // A line that cannot be read is skipped and said with its number; the
+  // others load. A last line without its line end is said too: the file may
+  // have been cut there (a cut inside the optional fields still reads).
+  const std::vector<std::string> lineas = Lineas(datos);
+  for (size_t n = 0; n < lineas.size(); ++n) {
+    const std::string& linea = lineas[n];
     if (texto::Recortar(linea).empty()) continue;
+    const std::string donde = "eventos.pme line " + std::to_string(n + 1);
+    const bool cortada = n + 1 == lineas.size() && datos.back() != '\n';
+    if (cortada) Avisar(donde + " has no line end: the file may be cut");
     auto e = std::make_unique<TVRXEvento>();
-    if (!LeerLineaEvento(linea, *e, *this)) continue;
+    std::string motivo;
+    if (!LeerLineaEvento(linea, *e, *this, motivo)) {
+      Avisar(donde + " cannot be read (" + motivo + "); the event is skipped");
+      continue;
+    }
     if (e->Tipo != 0) {
       EventosFase.push_back(std::move(e));
       continue;
     }
     UltimoIdEnemigo = std::max(UltimoIdEnemigo, e->Id);
-    if (!CargarGraficosEnemigo(e->Clase[0], e->Numero, e->Variante[0])) continue;
+    if (!CargarGraficosEnemigo(e->Clase[0], e->Numero, e->Variante[0])) {
+      Avisar(donde + ": no enemy " + e->Clase + " " + std::to_string(e->Numero) + " " + e->Variante +
+             " with pictures; the event is skipped");
+      continue;
+    }
     e->NombreImagen = NombreSeccionEnemigo(e->Clase[0], e->Numero) + e->Variante;
     EventosEnemigos.push_back(std::move(e));
   }

@@ -18,13 +18,14 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
-// A folder of its own, removed when the process ends normally. (The name is
-// never freed: the exit handler that removes the folder runs after the
-// destructors of static objects.)
+// A folder of its own, "frelkin-fuzz-<pid>-XXXXXX", removed when the process
+// ends normally; scripts/fuzz.sh removes those of processes that ended on a
+// finding. (The name is never freed: the exit handler that removes the
+// folder runs after the destructors of static objects.)
 inline const std::string& Carpeta() {
   static const std::string* carpeta = [] {
     const std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-    auto* plantilla = new std::string(base + "/frelkin-fuzz-XXXXXX");
+    auto* plantilla = new std::string(base + "/frelkin-fuzz-" + std::to_string(getpid()) + "-XXXXXX");
     if (!mkdtemp(plantilla->data())) {
       std::perror("mkdtemp");
       std::abort();

@@ -1,9 +1,9 @@
 #include "platform/Imagenes.h"
 
 #include <algorithm>
+#include <limits>
 
-#include <SDL_image.h>
-
+#include "platform/CargaImagen.h"
 #include "platform/Conversion.h"
 #include "platform/Dxg.h"
 #include "platform/Rutas.h"
@@ -34,7 +34,7 @@ SDL_Surface* Aplanar(SDL_Surface* origen, uint32_t colorFondo) {
   const uint32_t fondo = ArgbDeBgr(colorFondo);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
-    auto* fila = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    uint32_t* fila = imagen::Fila(s, y);
     for (int x = 0; x < s->w; ++x) fila[x] = (fila[x] >> 24) < 128 ? fondo : (fila[x] | 0xFF000000u);
   }
   SDL_UnlockSurface(s);
@@ -56,25 +56,16 @@ TImagen::TImagen(std::string nombre, SDL_Surface* superficie) : Name(std::move(n
   FAlto = FSuperficie ? FSuperficie->h : 0;
 }
 
-std::unique_ptr<TImagen> TImagen::DesdePng(std::string nombre, std::string png, uint32_t colorFondo) {
-  // The PNG signature, then the IHDR chunk: width and height, big-endian.
-  static const unsigned char firma[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (png.size() < 24 || png.compare(0, 8, reinterpret_cast<const char*>(firma), 8) != 0 ||
-      png.compare(12, 4, "IHDR") != 0)
-    return nullptr;
-  // A complete PNG ends with its IEND chunk (no data, then the CRC); a cut
-  // file is refused here rather than drawing nothing later.
-  if (png.size() < 36 || png.compare(png.size() - 8, 4, "IEND") != 0) return nullptr;
-  auto be32 = [&](size_t i) {
-    return (static_cast<uint32_t>(static_cast<uint8_t>(png[i])) << 24) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(png[i + 1])) << 16) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(png[i + 2])) << 8) | static_cast<uint8_t>(png[i + 3]);
-  };
-  const uint32_t w = be32(16), h = be32(20);
-  if (w == 0 || h == 0 || w > 16384 || h > 16384) return nullptr;
+std::unique_ptr<TImagen> TImagen::DesdePng(std::string nombre, std::string png, uint32_t colorFondo,
+                                           std::string* error) {
+  // The whole structure is checked now (signature, declared size, every
+  // chunk inside the data, the closing IEND), so a cut or hostile picture is
+  // refused here rather than drawing nothing later.
+  imagen::TCabecera cabecera;
+  if (!imagen::Comprobar(png, imagen::kPng, cabecera, error)) return nullptr;
   auto img = std::unique_ptr<TImagen>(new TImagen(std::move(nombre), nullptr));
-  img->FAncho = static_cast<int>(w);
-  img->FAlto = static_cast<int>(h);
+  img->FAncho = static_cast<int>(cabecera.Ancho);
+  img->FAlto = static_cast<int>(cabecera.Alto);
   img->FPng = std::move(png);
   img->FColorFondo = colorFondo;
   return img;
@@ -84,7 +75,7 @@ SDL_Surface* TImagen::Superficie() const {
   if (!FSuperficie && !FPng.empty()) {
     std::string png;
     png.swap(FPng);
-    FSuperficie = TDXImageList::CargarSuperficieMemoria(png, FColorFondo);
+    FSuperficie = TDXImageList::CargarSuperficieMemoria(png, FColorFondo, nullptr, imagen::kPng);
     // A picture whose pixels do not decode is an empty one (it draws nothing).
   }
   return FSuperficie;
@@ -98,35 +89,38 @@ TImagen::~TImagen() {
 int TImagen::Width() const { return (FSuperficie || !FPng.empty()) ? FAncho : 0; }
 int TImagen::Height() const { return (FSuperficie || !FPng.empty()) ? FAlto : 0; }
 
-int TImagen::Columnas() const {
-  if (Width() <= 0) return 0;
-  int paso = AnchoPatron() + SkipWidth;
+// Frame sizes and gaps come from image lists and stage files: sums and
+// products are taken in 64 bits (a frame lying beyond the picture draws
+// nothing, as any frame past its edge does).
+namespace {
+int Cuantos(int lado, int patron, int salto) {
+  if (lado <= 0) return 0;
+  const int64_t paso = static_cast<int64_t>(patron) + salto;
   if (paso < 1) return 1;
-  return std::max(1, (Width() + SkipWidth) / paso);
+  return static_cast<int>(std::clamp<int64_t>((static_cast<int64_t>(lado) + salto) / paso, 1, lado));
 }
+int Desde(int indice, int patron, int salto) {
+  return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(indice) * (static_cast<int64_t>(patron) + salto),
+                                            std::numeric_limits<int>::max()));
+}
+}  // namespace
 
-int TImagen::Filas() const {
-  if (Height() <= 0) return 0;
-  int paso = AltoPatron() + SkipHeight;
-  if (paso < 1) return 1;
-  return std::max(1, (Height() + SkipHeight) / paso);
-}
+int TImagen::Columnas() const { return Cuantos(Width(), AnchoPatron(), SkipWidth); }
+int TImagen::Filas() const { return Cuantos(Height(), AltoPatron(), SkipHeight); }
 
 SDL_Rect TImagen::RectPatron(int frame) const {
   int n = PatternCount();
   if (n <= 0) return SDL_Rect{0, 0, 0, 0};
   frame = std::clamp(frame, 0, n - 1);
   int c = Columnas();
-  return SDL_Rect{(frame % c) * (AnchoPatron() + SkipWidth), (frame / c) * (AltoPatron() + SkipHeight),
+  return SDL_Rect{Desde(frame % c, AnchoPatron(), SkipWidth), Desde(frame / c, AltoPatron(), SkipHeight),
                   AnchoPatron(), AltoPatron()};
 }
 
 bool TImagen::Pixel(int x, int y, uint32_t& color) const {
   Superficie();
   if (!FSuperficie || x < 0 || y < 0 || x >= FSuperficie->w || y >= FSuperficie->h) return false;
-  auto* fila = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(FSuperficie->pixels) +
-                                                 y * FSuperficie->pitch);
-  color = BgrDeArgb(fila[x]);
+  color = BgrDeArgb(imagen::Fila(FSuperficie, y)[x]);
   return true;
 }
 
@@ -179,7 +173,7 @@ SDL_Texture* TImagen::Textura(TDXDraw& s) {
     const uint32_t clave = ArgbDeBgr(TransparentColor) & 0x00FFFFFFu;
     SDL_LockSurface(copia);
     for (int y = 0; y < copia->h; ++y) {
-      auto* fila = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copia->pixels) + y * copia->pitch);
+      uint32_t* fila = imagen::Fila(copia, y);
       for (int x = 0; x < copia->w; ++x)
         if ((fila[x] & 0x00FFFFFFu) == clave) fila[x] = 0;
     }
@@ -216,7 +210,7 @@ SDL_Texture* TImagen::TexturaResta(TDXDraw& s, int alpha) {
   const uint32_t clave = ArgbDeBgr(TransparentColor) & 0x00FFFFFFu;
   SDL_LockSurface(copia);
   for (int y = 0; y < copia->h; ++y) {
-    auto* fila = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copia->pixels) + y * copia->pitch);
+    uint32_t* fila = imagen::Fila(copia, y);
     for (int x = 0; x < copia->w; ++x) {
       uint32_t p = fila[x];
       if (Transparent && (p & 0x00FFFFFFu) == clave) {
@@ -324,24 +318,16 @@ void TImagen::DrawRotate(TDXDraw& s, const SDL_Rect& d, int frame, double angulo
 
 // ---------------------------------------------------------------------------
 
-SDL_Surface* TDXImageList::CargarSuperficie(const std::string& ruta, uint32_t colorFondo, std::string* error) {
-  SDL_Surface* s = IMG_Load(ruta.c_str());
-  if (!s) {
-    if (error) *error = IMG_GetError();
-    return nullptr;
-  }
-  return Aplanar(s, colorFondo);
+SDL_Surface* TDXImageList::CargarSuperficie(const std::string& ruta, uint32_t colorFondo, std::string* error,
+                                             unsigned formatos) {
+  SDL_Surface* s = imagen::Cargar(ruta, formatos ? formatos : imagen::FormatosDeNombre(ruta), error);
+  return s ? Aplanar(s, colorFondo) : nullptr;
 }
 
 SDL_Surface* TDXImageList::CargarSuperficieMemoria(const std::string& datos, uint32_t colorFondo,
-                                                   std::string* error) {
-  SDL_RWops* rw = SDL_RWFromConstMem(datos.data(), static_cast<int>(datos.size()));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!s) {
-    if (error) *error = IMG_GetError();
-    return nullptr;
-  }
-  return Aplanar(s, colorFondo);
+                                                   std::string* error, unsigned formatos) {
+  SDL_Surface* s = imagen::Decodificar(datos, formatos, error);
+  return s ? Aplanar(s, colorFondo) : nullptr;
 }
 
 bool TDXImageList::CargarDxg(const std::string& ruta, std::string* error) {
@@ -363,9 +349,10 @@ bool TDXImageList::CargarDxg(const std::string& ruta, std::string* error) {
 }
 
 TImagen* TDXImageList::Anadir(const TEntradaDxg& e, std::string* error) {
-  auto img = TImagen::DesdePng(e.Nombre, e.Png, e.Transparente ? e.ColorTransparente : 0);
+  std::string motivo;
+  auto img = TImagen::DesdePng(e.Nombre, e.Png, e.Transparente ? e.ColorTransparente : 0, &motivo);
   if (!img) {
-    if (error) *error = "picture " + e.Nombre + ": not a complete PNG picture";
+    if (error) *error = "picture " + e.Nombre + ": " + motivo;
     return nullptr;
   }
   img->PatternWidth = e.AnchoPatron;

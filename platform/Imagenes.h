@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include "platform/CargaImagen.h"
 #include "platform/Superficie.h"
 
 struct TEntradaDxg;
@@ -23,8 +24,10 @@ public:
   // A picture kept as PNG bytes and decoded the first time its pixels are
   // needed (drawing, a pixel read); its size comes from the PNG header. Start-up
   // then decodes only what it shows. Pixels with alpha below 128 take
-  // `colorFondo`. Returns none when the bytes are not a PNG.
-  static std::unique_ptr<TImagen> DesdePng(std::string nombre, std::string png, uint32_t colorFondo);
+  // `colorFondo`. Returns none, with the reason, when the bytes are not a
+  // whole PNG picture the picture reader accepts (platform/CargaImagen.h).
+  static std::unique_ptr<TImagen> DesdePng(std::string nombre, std::string png, uint32_t colorFondo,
+                                           std::string* error = nullptr);
   ~TImagen();
   TImagen(const TImagen&) = delete;
   TImagen& operator=(const TImagen&) = delete;
@@ -113,10 +116,15 @@ public:
   void Clear();
   void LiberarTexturas();
 
-  // Reads a picture file (PNG, GIF, JPEG, BMP) into an opaque ARGB8888 surface:
-  // pixels with alpha below 128 become `colorFondo` (0x00BBGGRR).
-  static SDL_Surface* CargarSuperficie(const std::string& ruta, uint32_t colorFondo, std::string* error = nullptr);
-  static SDL_Surface* CargarSuperficieMemoria(const std::string& datos, uint32_t colorFondo, std::string* error = nullptr);
+  // Reads a picture file into an opaque ARGB8888 surface: pixels with alpha
+  // below 128 become `colorFondo` (0x00BBGGRR). Through the picture reader
+  // (platform/CargaImagen.h), in the formats given, or when 0 in those the
+  // file's name allows (PNG and BMP, and GIF or JPEG where the name says so).
+  static SDL_Surface* CargarSuperficie(const std::string& ruta, uint32_t colorFondo, std::string* error = nullptr,
+                                       unsigned formatos = 0);
+  // The same from bytes, in the formats given (imagen::TFormato bits).
+  static SDL_Surface* CargarSuperficieMemoria(const std::string& datos, uint32_t colorFondo, std::string* error = nullptr,
+                                              unsigned formatos = imagen::kPng);
 
 private:
   void Reindexar();

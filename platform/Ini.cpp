@@ -127,7 +127,8 @@ std::string UnaLinea(const std::string& s) {
 
 }  // namespace
 
-TIniFile::TIniFile(std::string ruta, unsigned modo) : FRuta(std::move(ruta)), FModo(modo) {}
+TIniFile::TIniFile(std::string ruta, unsigned modo, bool modoSiempre)
+    : FRuta(std::move(ruta)), FModo(modo), FModoSiempre(modoSiempre) {}
 
 TIniFile::~TIniFile() {
   if (FPendiente) Volcar();
@@ -224,7 +225,7 @@ bool TIniFile::Cargar() {
 bool TIniFile::Volcar() {
   FPendiente = false;
   if (FCargado && FContenido == FEnDisco && (FTamanyo >= 0 || FContenido.empty())) return true;
-  if (!rutas::EscribirFichero(FRuta, FContenido, FModo)) {
+  if (!rutas::EscribirFichero(FRuta, FContenido, FModo, FModoSiempre)) {
     // Back to what is on disk.
     FCargado = false;
     Cargar();
@@ -445,6 +446,14 @@ bool TIniFile::UpdateFile() {
   if (FPendiente) return Volcar();
   const bool fallo = FFalloPendiente;
   FFalloPendiente = false;
+  // Nothing changed: an owner-only file written earlier with wider
+  // permissions still gets its mode.
+  if (FModoSiempre) {
+    struct stat st;
+    if (stat(FRuta.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != (FModo & 07777) &&
+        chmod(FRuta.c_str(), FModo & 07777) != 0)
+      return false;
+  }
   return !fallo;
 }
 

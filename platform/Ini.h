@@ -23,8 +23,10 @@
 
 class TIniFile {
 public:
-  // `ruta` is a file-system path (UTF-8). New files are created with `modo`.
-  explicit TIniFile(std::string ruta, unsigned modo = 0644);
+  // `ruta` is a file-system path (UTF-8). New files are created with `modo`;
+  // an existing file keeps its own, unless `modoSiempre`: then every write
+  // and every UpdateFile sets `modo` (owner-only files: profiles, settings).
+  explicit TIniFile(std::string ruta, unsigned modo = 0644, bool modoSiempre = false);
   ~TIniFile();
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
@@ -60,7 +62,8 @@ public:
   bool DeleteKey(const std::string& seccion, const std::string& clave);
   bool EraseSection(const std::string& seccion);
   // Writes pending changes of an open Lote now; with nothing pending it
-  // writes nothing. Returns false when writing failed.
+  // writes nothing (a `modoSiempre` file only gets its mode set). Returns
+  // false when writing failed.
   bool UpdateFile();
 
   // Groups writes: while any Lote is alive, changes stay in memory and are
@@ -93,6 +96,7 @@ private:
 
   std::string FRuta;
   unsigned FModo;
+  bool FModoSiempre;
   std::string FContenido;        // the bytes as on disk (or as pending)
   bool FCargado = false;
   int64_t FTamanyo = -1;

@@ -224,11 +224,11 @@ bool TRutas::BorrarArbol(const std::string& relativa, const std::string& dentroD
 
 namespace rutas {
 
-bool LeerFichero(const std::string& ruta, std::string& datos) {
+bool LeerFichero(const std::string& ruta, std::string& datos, uint64_t maximo) {
   const int fd = open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maximo)) {
     close(fd);
     return false;
   }
@@ -243,6 +243,10 @@ bool LeerFichero(const std::string& ruta, std::string& datos) {
       return false;
     }
     if (n == 0) break;
+    if (static_cast<uint64_t>(n) > maximo - r.size()) {  // grew past the limit while read
+      close(fd);
+      return false;
+    }
     r.append(buf, static_cast<size_t>(n));
   }
   close(fd);
@@ -250,7 +254,7 @@ bool LeerFichero(const std::string& ruta, std::string& datos) {
   return true;
 }
 
-bool EscribirFichero(const std::string& ruta, const std::string& datos, unsigned modo) {
+bool EscribirFichero(const std::string& ruta, const std::string& datos, unsigned modo, bool forzarModo) {
   std::string destino = ruta;
   struct stat st;
   bool existia = false;
@@ -264,7 +268,7 @@ bool EscribirFichero(const std::string& ruta, const std::string& datos, unsigned
       existia = true;
     }
   }
-  const mode_t permisos = existia ? (st.st_mode & 07777) : static_cast<mode_t>(modo & 07777);
+  const mode_t permisos = existia && !forzarModo ? (st.st_mode & 07777) : static_cast<mode_t>(modo & 07777);
 
   static std::atomic<unsigned> contador{0};
   std::string temporal;

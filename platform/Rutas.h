@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,15 @@ private:
 };
 
 namespace rutas {
-// Helpers on plain file-system paths (UTF-8).
-bool LeerFichero(const std::string& ruta, std::string& datos);
+// Helpers on plain file-system paths (UTF-8). LeerFichero fails on a file
+// larger than `maximo` bytes without reading it.
+bool LeerFichero(const std::string& ruta, std::string& datos,
+                 uint64_t maximo = std::numeric_limits<uint64_t>::max());
 // Atomic replace through "<ruta>.tmpNNNN" + rename; see TRutas::Escribir.
-bool EscribirFichero(const std::string& ruta, const std::string& datos, unsigned modo = 0644);
+// A new file gets `modo`; an existing one keeps its permissions unless
+// `forzarModo`.
+bool EscribirFichero(const std::string& ruta, const std::string& datos, unsigned modo = 0644,
+                     bool forzarModo = false);
 bool EsFichero(const std::string& ruta);
 bool EsCarpeta(const std::string& ruta);
 // Folder of the running executable (from /proc/self/exe), without a trailing slash.

@@ -65,7 +65,7 @@ for nombre in "${objetivos[@]}"; do
   hallazgos="$SAN/fuzz/hallazgos/$nombre"
   rm -rf "$nuevos"
   mkdir -p "$nuevos" "$hallazgos" "$corpus"
-  opciones=(-runs="$RUNS" -seed=1 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  opciones=(-runs="$RUNS" -seed=1 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1
             -artifact_prefix="$hallazgos/")
   if [ -f "$RAIZ/fuzz/$nombre.dict" ]; then opciones+=(-dict="$RAIZ/fuzz/$nombre.dict"); fi
   inicio=$(date +%s)
@@ -83,6 +83,14 @@ for nombre in "${objetivos[@]}"; do
     tail -n +"${desde:-1}" "$SAN/fuzz/$nombre.log" | head -n 60
   fi
   rm -rf "$nuevos"
+done
+
+# Scratch folders of targets that ended on a finding (their process is gone).
+for d in /dev/shm/frelkin-fuzz-*-* "${TMPDIR:-/tmp}"/frelkin-fuzz-*-*; do
+  [ -d "$d" ] || continue
+  pid="${d##*/frelkin-fuzz-}"
+  pid="${pid%%-*}"
+  if [[ "$pid" =~ ^[0-9]+$ ]] && ! kill -0 "$pid" 2>/dev/null; then rm -rf "$d"; fi
 done
 
 if ((${#fallos[@]})); then

@@ -13,6 +13,8 @@ PAQUETES=(
   clang libclang-rt-14-dev
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libsodium-dev postgresql chromium chromium-driver
   libx11-dev xvfb openbox xdotool
+  iproute2
+  libpng-dev
 )
 
 faltan=()

@@ -1,7 +1,6 @@
 #include "shell/Inicio.h"
 
-#include <SDL_image.h>
-
+#include "platform/CargaImagen.h"
 #include "platform/Dialogo.h"
 #include "platform/Imagenes.h"
 #include "platform/Ini.h"
@@ -25,14 +24,11 @@ bool TF_Inicio::Crear(const TRutas& rutas) {
   std::string ext = texto::Mayusculas(FNombre.size() >= 4 ? FNombre.substr(FNombre.size() - 4) : std::string());
   SDL_Surface* s = nullptr;
   std::string ruta = rutas.Resolver(relativa);
+  SDL_Surface* leida = imagen::Cargar(ruta, imagen::kPngBmp);
   if (ext == ".BMP") {
-    SDL_Surface* bmp = SDL_LoadBMP(ruta.c_str());
-    if (bmp) {
-      s = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(bmp);
-    }
+    s = leida;
   } else {
-    SDL_Surface* png = IMG_Load(ruta.c_str());
+    SDL_Surface* png = leida;
     if (png) {
       s = SDL_CreateRGBSurfaceWithFormat(0, png->w, png->h, 32, SDL_PIXELFORMAT_ARGB8888);
       if (s) {
@@ -57,7 +53,7 @@ SDL_Surface* TF_Inicio::Forma(SDL_Surface* logo) {
   SDL_Surface* f = SDL_ConvertSurfaceFormat(logo, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!f || f->w <= 0 || f->h <= 0) return f;
   SDL_LockSurface(f);
-  auto fila = [&](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + y * f->pitch); };
+  auto fila = [&](int y) { return imagen::Fila(f, y); };
   const uint32_t clave = fila(0)[0] & 0x00FFFFFFu;
   for (int y = 0; y < f->h; ++y) {
     uint32_t* p = fila(y);

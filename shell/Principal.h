@@ -38,6 +38,10 @@ class TF_Espera;
 class TF_ElegirMapa;
 class TServiciosOpciones;
 class TVRXSonido;
+class TVRXOnline;
+namespace red {
+class ITransporte;
+}
 class IMezclador;
 class IJuego;
 class TJugador;
@@ -95,6 +99,8 @@ struct TEntornoJuego {
   // The browser window's program (a file-system path); empty = "frelkin-web"
   // in the program folder.
   std::string ProgramaNavegador;
+  // The sockets of the network engine; empty = SDL_net's.
+  std::function<std::shared_ptr<red::ITransporte>()> CrearTransporte;
 };
 
 class TF_Principal : public TForma {
@@ -162,6 +168,8 @@ public:
   void QuitarJugador(int numero, const std::string& motivo);
   void AnadirLineaChat(const std::string& nombre, const std::string& texto);
   IJuego& Juego();
+  // The peer that plays player `numero` (1..8); -1 when the slot is empty.
+  int DuenoJugador(int numero) const;
   // A checksum of the game state: the players, the enemies, the stage clock
   // and the events. A replay compares it.
   uint64_t HuellaEstado() const;
@@ -268,6 +276,7 @@ public:
   std::unique_ptr<TIniFile> Configuracion;
   std::unique_ptr<TVRXSonido> Sonido;
   std::unique_ptr<TVRXSkin> SkinMenu;
+  std::unique_ptr<TVRXOnline> Online;   // the network engine
   TTablaMensajes Mensajes;
   // The browser window and the pages it shows.
   std::unique_ptr<TPaginasWeb> PaginasWeb;

@@ -3,6 +3,7 @@
 
 #include "actors/Jugador.h"
 #include "actors/Tienda.h"
+#include "online/VRXOnline.h"
 #include "platform/Dialogo.h"
 #include "platform/Md5.h"
 #include "shell/Inicio.h"
@@ -77,7 +78,7 @@ bool TF_Principal::FormCreate() {
   Aleatorio.Sembrar(Entorno.Semilla.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter()) ^
                                              (static_cast<uint64_t>(time(nullptr)) << 20)));
   FMensaje = std::make_unique<TF_Mensaje>(*this);
-  Configuracion = std::make_unique<TIniFile>(Rutas.Resolver(kFicheroConfiguracion));
+  Configuracion = std::make_unique<TIniFile>(Rutas.Resolver(kFicheroConfiguracion), 0600, true);
   Rutas.BorrarArbol("Mapas\\_UNZIP", "Mapas");
 
   ListarPaises();
@@ -111,7 +112,8 @@ bool TF_Principal::FormCreate() {
   App.FijarPuntero(TAplicacion::TPuntero::Oculto);
   // (No firewall change: the program never opens ports by itself; players are
   // told which port to open when a hosted game cannot be reached.)
-  // (The network engine is created here once there are online games.)
+  Online = std::make_unique<TVRXOnline>(ASincrono, 8, ThreadUnico, App.Reloj(),
+                                        Entorno.CrearTransporte ? Entorno.CrearTransporte() : nullptr);
 
   SkinMenu = std::make_unique<TVRXSkin>(Rutas.Carpeta(), RutaIdioma(IdiomaSeleccionado()), &DXPFontsG,
                                         Sonido.get(), DXImageList, DXDraw);
@@ -177,7 +179,13 @@ void TF_Principal::FormClose() {
   if (Cerrando || FDesmontado) return;
   Cerrando = true;
   DXTimer.SetEnabled(false);
-  // (Leaving an online game goes here once there are online games.)
+  // An online game is left without going back to the menu: what is still
+  // batched goes out, then the goodbye.
+  if (Online && Online->Activo()) {
+    Online->VaciarLotes(1000);
+    Online->SalirSesion();
+  }
+  JuegoOnline = false;
   DXTimer.SetEnabled(false);
   // The browser window closes with the game, and its program ends.
   if (PaginasWeb) PaginasWeb->Terminar();
@@ -194,6 +202,7 @@ void TF_Principal::FormClose() {
   // The skin plays through the sound manager and the image list: it goes first.
   SkinMenu.reset();
   Sonido.reset();
+  Online.reset();
   App.ProcesarPendientes();
   DXSpriteEngine.Clear();
   ListaJugadores.clear();

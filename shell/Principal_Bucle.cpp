@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "actors/Jugador.h"
+#include "online/VRXOnline.h"
 #include "platform/Conversion.h"
 #include "platform/Texto.h"
 #include "shell/ElegirMapa.h"
@@ -21,7 +22,7 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   const int paso = static_cast<int>(std::min<uint32_t>(lagCount, kPasoMaximo));
   if (Sonido) Sonido->Actualizar();
   if (JuegoOnline && TiempoOnline < 5000) TiempoOnline += paso;
-  // (The network engine's receive pass runs here once there are online games.)
+  if (JuegoOnline && Online) Online->Procesar(paso);
 
   EstadosPrevios = DXInput.States;
   DXInput.Update();
@@ -49,8 +50,9 @@ void TF_Principal::DXTimerTimer(uint32_t lagCount) {
   } else {
     TiempoSinJugadores = 0;
   }
-  // (The online tail - batches, web re-publishing, the MASTER hand-over -
-  // runs here once there are online games.)
+  // The online tail: this tick's batch goes out. (Web re-publishing and the
+  // MASTER hand-over come with the session logic.)
+  if (JuegoOnline && Online) Online->EnviarLotes(paso);
 }
 
 bool TF_Principal::TickArranque() {

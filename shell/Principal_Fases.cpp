@@ -1,6 +1,7 @@
 // The run of a game: choosing, loading, clocking, finishing and unloading
 // stages, the results, the progression by level, and the two endings.
 #include <algorithm>
+#include <cstdio>
 
 #include "actors/Efectos.h"
 #include "actors/Enemigo.h"
@@ -17,8 +18,11 @@
 #include "sound/VRXSonido.h"
 
 void TF_Principal::CargarCatalogoFases() {
+  std::vector<std::string> avisos;
   CargarCatalogo(Catalogo, Rutas.Resolver("Mapas"), kTipoJuego, DXImageList.Find("PreviewDefecto"),
-                 DXImageListPreviews);
+                 DXImageListPreviews, &avisos);
+  // Said once per scan; the stage is listed with the default preview.
+  for (const std::string& a : avisos) std::fprintf(stderr, "%s\n", texto::Cp1252AUtf8(a).c_str());
 }
 
 TVRXInfoMapa* TF_Principal::InfoCatalogo(const std::string& carpeta) {

@@ -6,6 +6,7 @@
 #include "actors/Enemigo.h"
 #include "actors/Jugador.h"
 #include "actors/Juego.h"
+#include "online/VRXOnline.h"
 #include "platform/Texto.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
@@ -68,7 +69,7 @@ public:
     }
     for (TJugador* j : P.ListaJugadores) j->FEnfocado = j == P.JugadorEnfocado;
   }
-  int16_t IdEquipoLocal() override { return 0; }
+  int16_t IdEquipoLocal() override { return P.JuegoOnline && P.Online ? P.Online->EquipoLocal().FId : 0; }
   TDXInput* CrearEntrada() override { return new TDXInput(P.App.Teclado(), P.App.Mandos()); }
   std::string RutaPerfil(const std::string& nombre) override { return P.Rutas.Resolver("Jugadores\\" + nombre + ".ini"); }
 
@@ -90,9 +91,14 @@ public:
   std::vector<TEnemigo*>& TablaEnemigos() override { return P.TablaEnemigos; }
 
   bool JuegoOnline() override { return P.JuegoOnline; }
-  int32_t SilencioServidor() override { return 0; }  // (the server's silence once there are online games)
-  void AnadirALote(bool, const std::string&, bool) override {
-    // (Messages travel once there are online games; alone there is nobody to tell.)
+  // A client's engine counts the time since the server was last heard in
+  // its own entry.
+  int32_t SilencioServidor() override {
+    if (!P.JuegoOnline || !P.Online || P.Online->Servidor()) return 0;
+    return P.Online->EquipoLocal().FSilencio;
+  }
+  void AnadirALote(bool todos, const std::string& mensaje, bool porUDP) override {
+    if (P.JuegoOnline && P.Online) P.Online->AnadirALote(todos, mensaje, porUDP);
   }
   void EnviarEstadoFase() override {}
   void TiempoExtra(int segundos) override {
@@ -122,6 +128,12 @@ private:
   TF_Principal& P;
   std::vector<TEstadoJugadorFase> FEstados;
 };
+
+int TF_Principal::DuenoJugador(int numero) const {
+  if (numero < 1 || numero > 8) return -1;
+  const TJugador* j = JugadorEnHueco[static_cast<size_t>(numero)];
+  return j && !j->Muerto() ? j->FEquipo : -1;
+}
 
 IJuego& TF_Principal::Juego() {
   if (!FJuego) FJuego = std::make_unique<TJuegoPrincipal>(*this);

@@ -16,8 +16,8 @@
 #include "actors/Enemigos.h"
 #include "actors/Jugador.h"
 #include "actors/Monstruo.h"
+#include "engine/Codificacion.h"
 #include "engine/VRXMapa.h"
-#include "online/Codificacion.h"
 #include "platform/Conversion.h"
 #include "tests/JuegoFalso.h"
 

@@ -354,6 +354,10 @@ TEST(Campana, SinCorrerNoSeTerminaLaPrimeraFase) {
 // boss of level 12 is stomped and the first ending starts; later level 24
 // ends in the second ending, after which the game starts over at stage 1.
 TEST(Campana, DelNivelOnceALosDosFinales) {
+  // What the runner's input source reads lives longer than the game: closing
+  // the game still moves the players, which ask their sources.
+  TAutopiloto piloto;
+  TJugador* jugador = nullptr;
   JuegoPrueba j("[Trucos]\r\nInvulnerable=1\r\n");
   fs::create_directories(j.Carpeta / "Mapas");
   CopiarDelPaquete(j.Carpeta.Ruta(), {"Enemigos", "Mapas/PraderaVerde", "Mapas/LagunaCoral", "Mapas/AbismoFortaleza",
@@ -370,8 +374,6 @@ TEST(Campana, DelNivelOnceALosDosFinales) {
   // After an ending the game goes on to the stage selection window: closed.
   j.ResponderCon(vk::Escape);
 
-  TAutopiloto piloto;
-  TJugador* jugador = nullptr;
   auto correr = [&](int ms, const std::function<bool()>& hasta) {
     for (int t = 0; t < ms && !hasta(); t += 15) j.Avanzar(15);
   };

@@ -133,6 +133,22 @@ std::vector<TCasoCarga> Casos() {
          EXPECT_EQ(m.InfoFondos[4].Z, -10);
          EXPECT_EQ(m.InfoFondos[4].Alpha, 255);
        }},
+      {"declared counts beyond the numbers a stage holds", [](E& e) {
+         Poner(e.Config(), "Datos", "NumFondos", "32767");
+         Poner(e.Config(), "Datos", "NumFondosHorizonte", "30000");
+         Poner(e.Config(), "Datos", "NumMusicas", "5000");
+       },
+       true, 0,
+       [](const TVRXMapa& m, E& e) {
+         EXPECT_EQ(m.NumFondos, 99);
+         EXPECT_EQ(m.InfoFondos.size(), 100u);
+         EXPECT_EQ(m.InfoFondos[1].Grafico, "cielo.png");
+         EXPECT_EQ(m.NumFondosHorizonte, 99);
+         EXPECT_EQ(m.NumFondosRecto, 1);
+         EXPECT_EQ(m.NumMusicas, 99);
+         EXPECT_TRUE(e.HayAviso(m, "NumFondos 32767 is above 99"));
+         EXPECT_TRUE(e.HayAviso(m, "NumMusicas 5000 is above 99"));
+       }},
       {"music probed, [Datos] MusicaN as the fallback name", [](E& e) {
          Poner(e.Config(), "Datos", "Musica2", "b.ogg");
          Poner(e.Config(), "Musica3", "Nombre", "c.ogg");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "online/Codificacion.h"
+#include "engine/Codificacion.h"
 
 using namespace codificacion;
 
@@ -66,4 +66,44 @@ TEST(Codificacion, CodigoDeMensaje) {
   AnadirByte(m, 13);
   EXPECT_EQ(m, "\xFD");
   EXPECT_EQ(LeerByte(m, 0), 13);
+}
+
+// The reader takes fields one by one and never reads past the end: a short
+// read takes nothing, gives 0 or an empty span, and the reader stays failed.
+TEST(Codificacion, LectorNoPasaDelFinal) {
+  std::string m;
+  AnadirByte(m, 7);
+  AnadirNumero(m, 1234);
+  m += "ab$$cd";
+  TLector l(m);
+  EXPECT_EQ(l.Byte(), 7);
+  EXPECT_EQ(l.Numero(), 1234);
+  EXPECT_EQ(l.Hasta("$$"), "ab");
+  EXPECT_EQ(l.Quedan(), 2u);
+  EXPECT_EQ(l.Hasta("$$"), "cd");  // no separator: the rest
+  EXPECT_TRUE(l.Fin());
+  EXPECT_TRUE(l.Bien());
+
+  struct Caso {
+    std::string datos;
+    int lecturas;  // 0 Byte, 1 Numero, 2 Bytes(3), 3 Caracter
+  };
+  for (const Caso& c : {Caso{"", 0}, Caso{"\x05", 1}, Caso{"ab", 2}, Caso{"", 3}}) {
+    TLector corto(c.datos);
+    switch (c.lecturas) {
+      case 0: EXPECT_EQ(corto.Byte(), 0); break;
+      case 1: EXPECT_EQ(corto.Numero(), 0); break;
+      case 2: EXPECT_TRUE(corto.Bytes(3).empty()); break;
+      default: EXPECT_EQ(corto.Caracter(), 0); break;
+    }
+    EXPECT_FALSE(corto.Bien()) << c.lecturas;
+    EXPECT_TRUE(corto.Fin()) << c.lecturas;
+    // Still failed after a later read that would fit nothing.
+    EXPECT_EQ(corto.Byte(), 0);
+    EXPECT_FALSE(corto.Bien());
+  }
+  TLector saltos("abc");
+  EXPECT_TRUE(saltos.Saltar(2));
+  EXPECT_FALSE(saltos.Saltar(2));
+  EXPECT_TRUE(saltos.Resto().empty());
 }

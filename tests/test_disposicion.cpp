@@ -25,6 +25,7 @@ protected:
     // in what the loader would have read.
     Mapa = std::make_unique<TVRXMapa>(Motor, kTipoJuego, Carpeta / "Mapas/NoExiste", Carpeta / "Enemigos");
     ASSERT_EQ(Mapa->Estado, 14);
+    Mapa->Avisos.clear();  // the missing folder's; tests read what their files add
     Mapa->Ruta = Carpeta / "Fase/";
     Mapa->Estado = 0;
     Mapa->VersionEditor = 4;
@@ -211,6 +212,44 @@ TEST_F(Fase, LineasDeDisposicionQueNoSeLeen) {
   }
 }
 
+TEST_F(Fase, UnaLineaQueNoSeLeeSeDiceConSuNumero) {
+  struct Caso {
+    const char* texto;
+    const char* aviso;
+  };
+  const Caso casos[] = {
+      {"3\r\nFrelkin\r\n0,0,1,1,1,roca.png,1,\r\nx,0,1,1,1,roca.png,1,\r\n", "mapa.pmg line 4 cannot be read"},
+      {"3\r\nFrelkin\r\n0,0,1,1,1,roca.png,1,\r\n0,0,1,1,1,roca.pn", "mapa.pmg line 4 cannot be read (the file is cut)"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    Mapa->Avisos.clear();
+    Disposicion(caso.texto);
+    EXPECT_FALSE(Mapa->CargarMapa());
+    EXPECT_EQ(Mapa->Estado, 9);
+    EXPECT_EQ(Mapa->Avisos, (std::vector<std::string>{caso.aviso}));
+  }
+}
+
+// Cracks and holes are one object per tile: a short file could ask for
+// millions. Past the stage's limit nothing is made at all.
+TEST_F(Fase, ElLimiteDeObjetosDeLaFase) {
+  std::string texto = "3\r\nFrelkin\r\n0,0,1,1,1,roca.png,1,\r\n";
+  for (int i = 0; i < 15; ++i) texto += "0,0,64,64,2,roca.png,2,\r\n";
+  texto += "0,0,63,65,2,roca.png,3,\r\n";  // 65536 objects with the first one
+  Disposicion(texto + "0,0,1,1,1,roca.png,1,\r\n");
+  EXPECT_FALSE(Mapa->CargarMapa());
+  EXPECT_EQ(Mapa->Estado, 9);
+  EXPECT_EQ(TotalObjetos(), 0u);
+  EXPECT_EQ(Mapa->Avisos, (std::vector<std::string>{"mapa.pmg line 20: more than 65536 objects in the stage"}));
+  // Up to the limit they are made, up to a line that cannot be read.
+  Mapa->Estado = 0;
+  Disposicion(texto + "0,0,1,1,1,roca.png,9,\r\n");  // a bad last line: counted up to it
+  EXPECT_FALSE(Mapa->CargarMapa());
+  EXPECT_EQ(Mapa->Estado, 9);
+  EXPECT_EQ(TotalObjetos(), 65536u);
+}
+
 TEST_F(Fase, ElLimiteDeTiles) {
   Disposicion("3\r\n\r\n0,0,64,64,1,roca.png,2,\n");  // LF line ends too
   ASSERT_TRUE(Mapa->CargarMapa());
@@ -353,6 +392,62 @@ TEST_F(FaseConEventos, LineasQueSeSaltan) {
   ASSERT_EQ(Mapa->EventosFase.size(), 1u);
   EXPECT_EQ(Mapa->EventosFase[0]->Tipo, 1);
   EXPECT_EQ(Mapa->UltimoIdEnemigo, 62499);
+}
+
+TEST_F(FaseConEventos, LasLineasSaltadasSeDicenConSuNumero) {
+  Eventos(
+      "1,0,0,0,5,0,0,0,0,10,0,\r\n"
+      "   \r\n"
+      "x,0,0,0,5,0,0,0,0,11,0,\r\n"
+      "3,0,0,0,5,0,0,0,0,70000,0,\r\n"
+      "4,1,0,0,0,0,0,0,0,1,0,9,\r\n"
+      "5,0,0,0,7,0,0,0,0,500,0,\r\n"
+      "8,0,0,0,5,0,0,0,0,20,0,\r\n");
+  ASSERT_TRUE(Mapa->CargarEventos());
+  EXPECT_EQ(Mapa->Estado, 0);
+  EXPECT_EQ(Mapa->EventosEnemigos.size(), 2u);
+  EXPECT_EQ(Mapa->EventosFase.size(), 1u);
+  EXPECT_EQ(Mapa->Avisos,
+            (std::vector<std::string>{
+                "eventos.pme line 3 cannot be read (a field is missing, is not a number or has no comma after it); "
+                "the event is skipped",
+                "eventos.pme line 4 cannot be read (enemy id 70000 outside 0..62499); the event is skipped",
+                "eventos.pme line 6: no enemy N 7 A with pictures; the event is skipped"}));
+}
+
+// The file cut at every byte: the lines before the cut load, the cut line is
+// said (with its number) whether or not it still reads, and nothing else is.
+TEST_F(FaseConEventos, UnFicheroCortadoSeDiceYGuardaLoLeido) {
+  const std::string entero =
+      "1,0,0,0,5,0,0,0,0,10,0,\r\n"
+      "2,1,0,0,0,0,0,0,0,1,0,9,\r\n"
+      "3,0,100,300,5,256,0,0,0,11,0,20,100,0,0,B,N,7,1,2,3,0,480,2,\r\n"
+      "4,0,0,0,5,0,0,0,0,12,0,\r\n";
+  Eventos(entero);
+  ASSERT_TRUE(Mapa->CargarEventos());
+  ASSERT_EQ(Mapa->EventosEnemigos.size() + Mapa->EventosFase.size(), 4u);
+  ASSERT_TRUE(Mapa->Avisos.empty());
+  for (size_t corte = 1; corte < entero.size(); ++corte) {
+    const std::string texto = entero.substr(0, corte);
+    SCOPED_TRACE(texto);
+    Mapa->Avisos.clear();
+    Eventos(texto);
+    ASSERT_TRUE(Mapa->CargarEventos());
+    const size_t enteras = static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n'));
+    const size_t leidos = Mapa->EventosEnemigos.size() + Mapa->EventosFase.size();
+    if (texto.back() == '\n') {
+      EXPECT_EQ(leidos, enteras);
+      EXPECT_TRUE(Mapa->Avisos.empty());
+      continue;
+    }
+    EXPECT_GE(leidos, enteras);
+    EXPECT_LE(leidos, enteras + 1);
+    const std::string linea = "eventos.pme line " + std::to_string(enteras + 1);
+    if (texto.substr(texto.rfind('\n') + 1).find_first_not_of(" \r") == std::string::npos) continue;  // blank
+    ASSERT_FALSE(Mapa->Avisos.empty());
+    EXPECT_EQ(Mapa->Avisos[0], linea + " has no line end: the file may be cut");
+    EXPECT_EQ(Mapa->Avisos.size(), leidos == enteras ? 2u : 1u) << "a line that does not read is said too";
+  }
 }
 
 TEST_F(FaseConEventos, ElMayorIdCuentaAunqueElEventoSeDescarte) {

@@ -6,7 +6,7 @@
 #include "actors/Enemigo.h"
 #include "actors/Enemigos.h"
 #include "actors/Monstruo.h"
-#include "online/Codificacion.h"
+#include "engine/Codificacion.h"
 #include "tests/EnemigosPrueba.h"
 
 namespace {

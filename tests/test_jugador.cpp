@@ -12,7 +12,7 @@
 
 #include "actors/Efectos.h"
 #include "actors/Jugador.h"
-#include "online/Codificacion.h"
+#include "engine/Codificacion.h"
 #include "tests/JuegoFalso.h"
 
 using pruebas::JuegoFalso;

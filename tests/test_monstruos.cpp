@@ -5,7 +5,7 @@
 
 #include "actors/Efectos.h"
 #include "actors/Monstruo.h"
-#include "online/Codificacion.h"
+#include "engine/Codificacion.h"
 #include "tests/EnemigosPrueba.h"
 
 namespace {

@@ -91,6 +91,11 @@ protected:
     for (auto s : estados) e[s] = true;
     return e;
   }
+  // What the input sources of the tests read: declared before the game, so
+  // it outlives the game's closing, which still moves (and asks) the players.
+  TAutopiloto Piloto;
+  bool Abajo = false;
+  TJugador* Corredor = nullptr;
   JuegoPrueba j;
 };
 
@@ -183,16 +188,15 @@ TEST_F(Carrera, AtajoDeUnaGrieta) {
   f.Objetos = "318,410,1,1,10,hoyo.png,2,\r\n";
   f.Eventos = "9,8,0,0,0,0,0,0,0,60,0,11,\r\n";
   Preparar(f);
-  bool abajo = false;
-  TJugador* a = Unir(1, [&] { return abajo ? Teclas({isDown}) : TEstados(); });
+  TJugador* a = Unir(1, [this] { return Abajo ? Teclas({isDown}) : TEstados(); });
   ASSERT_TRUE(a);
   Correr(20000, [&] { return a->FEnGrieta; });
   ASSERT_TRUE(a->FEnGrieta);
   EXPECT_DOUBLE_EQ(a->Profundidad, 10 * 1024);
-  abajo = true;
+  Abajo = true;
   Correr(200, [&] { return a->FDestinoAtajo > 0; });
   ASSERT_GT(a->FDestinoAtajo, 0);
-  abajo = false;
+  Abajo = false;
   Correr(1200);
   // The bonus stretch lies beyond the stage end.
   EXPECT_GE(a->Profundidad, (100 + 10) * 1024);
@@ -254,9 +258,8 @@ TEST_F(Carrera, ElAutopilotoEsquivaLosEnemigos) {
   f.Largo = 60;
   f.Eventos = kCorredorEnMedio;
   Preparar(f);
-  TAutopiloto piloto;
-  TJugador* a = nullptr;
-  a = Unir(1, [&] { return a ? piloto.Decidir(P(), *a) : TEstados(); });
+  Corredor = Unir(1, [this] { return Corredor ? Piloto.Decidir(P(), *Corredor) : TEstados(); });
+  TJugador* a = Corredor;
   ASSERT_TRUE(a);
   bool visto = false;
   Correr(60000, [&] {
@@ -276,9 +279,8 @@ TEST_F(Carrera, ElAutopilotoPisaLosNucleosDelJefe) {
   f.Eventos = "30,0,240,190,2,64,0,0,0,1,0,40,0,0,0,A,M,40,0,0,0,0,480,1,\r\n";
   Preparar(f);
   P().Invulnerable = true;  // the stomper's shock wave is not what this is about
-  TAutopiloto piloto;
-  TJugador* a = nullptr;
-  a = Unir(1, [&] { return a ? piloto.Decidir(P(), *a) : TEstados(); });
+  Corredor = Unir(1, [this] { return Corredor ? Piloto.Decidir(P(), *Corredor) : TEstados(); });
+  TJugador* a = Corredor;
   ASSERT_TRUE(a);
   Correr(120000, [&] { return a->FLlegado; });
   ASSERT_EQ(P().ListaMonstruos.size(), 1u);

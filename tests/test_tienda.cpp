@@ -835,6 +835,9 @@ TEST_F(Tienda, SeDibujaConLosGraficosDelPaquete) {
 // shop hole, buys, plays the slot machine and comes back to the road.
 
 TEST(TiendaEnLaFase, BajarComprarJugarYVolver) {
+  // The keys the player's input source reads outlive the game, whose closing
+  // still moves the player.
+  TEstados teclas;
   pruebas::JuegoPrueba juego("[Pantalla]\r\nPantallaCompleta=0\r\n[Perfil]\r\nNombre=TENDERO\r\n");
   std::filesystem::create_directories(juego.Carpeta / "Mapas");
   pruebas::CopiarDelPaquete(juego.Carpeta.Ruta(), {"Mapas/PraderaVerde", "Enemigos"});
@@ -860,7 +863,6 @@ TEST(TiendaEnLaFase, BajarComprarJugarYVolver) {
   TJugador* j = p.JugadorEnHueco[1];
   ASSERT_NE(j, nullptr);
   ASSERT_TRUE(j->FEntrada);
-  TEstados teclas;
   j->FEntrada->Fuente = [&teclas] { return teclas; };
   auto tick = [&](std::initializer_list<int> pulsadas = {}) {
     teclas.reset();

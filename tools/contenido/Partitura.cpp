@@ -959,7 +959,7 @@ TObra Leer(const std::string& texto, const std::string& origen) {
 
     THecha hecha;
     for (const auto& [nombre, lineasVoz] : s.voces) {
-      const auto v = std::find_if(obra.voces.begin(), obra.voces.end(), [&](const TVoz& x) { return x.nombre == nombre; });
+      const auto v = std::find_if(obra.voces.begin(), obra.voces.end(), [&n = nombre](const TVoz& x) { return x.nombre == n; });
       if (v == obra.voces.end()) error(lineasVoz.front().linea, "no voice is called \"" + nombre + "\"");
       TLectorNotas lector(figuras, ritmos, acordes, *v, static_cast<size_t>(v - obra.voces.begin()), compas, error);
       for (const TLineaVoz& lv : lineasVoz) lector.Leer(lv.texto, lv.linea);

@@ -18,7 +18,9 @@
 #include "platform/Sprites.h"
 #include "platform/Superficie.h"
 #include "platform/Texto.h"
+#include "platform/Aplicacion.h"
 #include "shell/Recorrido.h"
+#include "shell/SesionSinVentana.h"
 
 namespace {
 
@@ -52,6 +54,24 @@ const char* const kAyuda =
     "                 --log prints a line for every death, trip and fall into a\n"
     "                 crack before the JSON: \"death block 123 x 300 ms 45000\"\n"
     "                 (block, the runner's centre, game time).\n"
+    "  host PATH [--port N] [--udp on|off] [--players K] [--autopilot]\n"
+    "            [--seconds S] [--seed N] [--name NAME] [--record DIR]\n"
+    "                 host a network game with the stage loaded, headless, on\n"
+    "                 TCP and UDP port N (default 6500). K local players (default\n"
+    "                 0) join, driven by the autopilot with --autopilot, else\n"
+    "                 standing still. Runs S seconds, or until SIGTERM or SIGINT.\n"
+    "  join HOST[:PORT] [--name NAME] [--no-heir] [--listen N] [--players K]\n"
+    "            [--autopilot] [--seconds S] [--seed N] [--record DIR]\n"
+    "                 join the network game at HOST (port 6500 by default) the\n"
+    "                 same way. It offers to become the server when the host\n"
+    "                 leaves unless --no-heir; it then listens on port N\n"
+    "                 (default: the port it joined).\n"
+    "                 Both print one JSON object per line for each session event,\n"
+    "                 {\"event\": \"peer_joined\"|\"peer_left\"|\"peer_lost\"|\n"
+    "                 \"became_server\"|\"reconnected\"|\"udp\"|\"heir\"|\"closed\", \"id\": N,\n"
+    "                 \"name\": …}, and last a summary {\"peers\": N, \"udp\": …,\n"
+    "                 \"sent\": N, \"received\": N, \"dropped\": N}; exit 0.\n"
+    "                 --record DIR writes every message received into DIR.\n"
     "\n"
     "Options:\n"
     "  --programa DIR  the program folder whose \"Enemigos\" folder holds the\n"
@@ -245,6 +265,37 @@ int FixCrc(const std::string& ruta) {
   return 0;
 }
 
+// "HOST[:PORT]": false when the port is not 1..65535.
+bool PartirDireccion(const std::string& texto, std::string& host, int& puerto) {
+  const size_t dos = texto.rfind(':');
+  host = dos == std::string::npos ? texto : texto.substr(0, dos);
+  puerto = 6500;
+  if (dos != std::string::npos) {
+    const int64_t n = texto::StrToInt64Def(texto.substr(dos + 1), -1);
+    if (n < 1 || n > 65535) return false;
+    puerto = static_cast<int>(n);
+  }
+  return !host.empty();
+}
+
+int Red(TOpcionesSesion o) {
+  // Headless: no window and no sound device are needed.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  TAplicacion::InstalarSenales();
+  TSesionSinVentana sesion(std::move(o));
+  std::string error;
+  if (!sesion.Preparar(&error)) {
+    std::fprintf(stderr, "frelkin-stage: %s\n", texto::Cp1252AUtf8(error).c_str());
+    return 1;
+  }
+  sesion.Ejecutar([](const std::string& linea) {
+    std::printf("%s\n", linea.c_str());
+    std::fflush(stdout);
+  });
+  return 0;
+}
+
 int Play(const std::string& ruta, const std::string& programa, bool invulnerable, uint64_t semilla,
          const std::vector<int>& objetos, bool registro) {
   // Headless: no window and no sound device are needed.
@@ -294,11 +345,57 @@ int main(int argc, char** argv) {
   bool autopiloto = false, invulnerable = false, registro = false;
   uint64_t semilla = 1;
   std::vector<int> objetos;
+  TOpcionesSesion red;
+  bool puertoDado = false;
+  auto valor = [&](int& i) -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::fputs(kAyuda, stdout);
       return 0;
+    }
+    if (a == "--port" || a == "--listen" || a == "--players" || a == "--udp" || a == "--seconds" || a == "--name" || a == "--record") {
+      const char* v = valor(i);
+      if (!v) {
+        std::fputs(kAyuda, stderr);
+        return 2;
+      }
+      const std::string t = v;
+      const int64_t n = texto::StrToInt64Def(t, -1);
+      bool bien = true;
+      if (a == "--port") {
+        bien = n >= 1 && n <= 65535;
+        red.Puerto = static_cast<int>(n);
+        puertoDado = true;
+      } else if (a == "--listen") {
+        bien = n >= 1 && n <= 65535;
+        red.PuertoPropio = static_cast<int>(n);
+      } else if (a == "--players") {
+        bien = n >= 0 && n <= 8;
+        red.Jugadores = static_cast<int>(n);
+      } else if (a == "--udp") {
+        bien = t == "on" || t == "off";
+        red.UDP = t == "on";
+      } else if (a == "--seconds") {
+        char* fin = nullptr;
+        const double segundos = std::strtod(t.c_str(), &fin);
+        bien = fin && *fin == 0 && segundos > 0 && segundos < 1e7;
+        red.Milisegundos = static_cast<int64_t>(segundos * 1000);
+      } else if (a == "--name") {
+        bien = !t.empty();
+        red.Nombre = t;
+      } else {
+        red.Grabar = t;
+      }
+      if (!bien) {
+        std::fprintf(stderr, "frelkin-stage: bad value for %s: %s\n", a.c_str(), v);
+        return 2;
+      }
+      continue;
+    }
+    if (a == "--no-heir") {
+      red.Heredero = false;
+      continue;
     }
     if (a == "--autopilot") {
       autopiloto = true;
@@ -348,6 +445,25 @@ int main(int argc, char** argv) {
   }
   const std::string& orden = argumentos[0];
   const std::string ruta = SinBarraFinal(argumentos[1]);
+  if (orden == "host" || orden == "join") {
+    red.CarpetaPrograma = programa;
+    red.Autopiloto = autopiloto;
+    red.Semilla = semilla;
+    red.Anfitrion = orden == "host";
+    if (red.Anfitrion) {
+      red.Fase = ruta;
+      if (red.Nombre.empty()) red.Nombre = "HOST";
+    } else {
+      int puerto = 6500;
+      if (puertoDado || !PartirDireccion(argumentos[1], red.Servidor, puerto)) {
+        std::fputs(kAyuda, stderr);
+        return 2;
+      }
+      red.Puerto = puerto;
+      if (red.Nombre.empty()) red.Nombre = "GUEST";
+    }
+    return Red(red);
+  }
   if (orden == "digest") return Digest(ruta);
   if (orden == "check") return Check(ruta, programa);
   if (orden == "fix-crc") return FixCrc(ruta);

@@ -40,4 +40,38 @@ inline int LeerNumero(std::string_view mensaje, size_t i) {
 // The first byte of a game message: c(kind x 9 + player number).
 inline uint8_t CodigoMensaje(int tipo, int numero) { return CodificarByte(tipo * 9 + numero); }
 
+// Reads a message field by field from a byte span. Every read checks what is
+// left first: a read past the end takes nothing, gives 0 (or an empty span)
+// and marks the reader failed, so a caller reads its fields and asks Bien()
+// once. Nothing is ever read beyond the span.
+class TLector {
+public:
+  explicit TLector(std::string_view datos) : FDatos(datos) {}
+
+  bool Bien() const { return FBien; }
+  size_t Quedan() const { return FDatos.size() - FPos; }
+  bool Fin() const { return FPos >= FDatos.size(); }
+  size_t Posicion() const { return FPos; }
+
+  // d(b) of the next byte.
+  int Byte();
+  // The next two-byte number.
+  int Numero();
+  // The next byte as it is.
+  char Caracter();
+  // The next n bytes as they are (all or nothing).
+  std::string_view Bytes(size_t n);
+  // Everything left.
+  std::string_view Resto();
+  // The bytes up to the separator, which is passed over; everything left when
+  // the separator does not come.
+  std::string_view Hasta(std::string_view separador);
+  bool Saltar(size_t n) { return Bytes(n).size() == n && FBien; }
+
+private:
+  std::string_view FDatos;
+  size_t FPos = 0;
+  bool FBien = true;
+};
+
 }  // namespace codificacion
