@@ -100,6 +100,11 @@ public:
     Entorno.MostrarSplash = false;
     Entorno.PanoramicoDisponible = panoramicoDisponible;
     Entorno.CrearMezclador = [this] { return Mezcla.Prestar(); };
+    // A test never starts the desktop's browser: pages sent there are listed.
+    Entorno.AbrirEnSistema = [this](const std::string& direccion) {
+      PaginasEnSistema.push_back(direccion);
+      return true;
+    };
   }
   ~JuegoPrueba() {
     if (Principal) Principal->FormClose();
@@ -151,6 +156,7 @@ public:
   std::unique_ptr<TAplicacion> App;
   std::unique_ptr<TF_Principal> Principal;
   int VentanasAbiertas = 0;
+  std::vector<std::string> PaginasEnSistema;
 };
 
 }  // namespace pruebas

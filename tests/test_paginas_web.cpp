@@ -415,11 +415,7 @@ TEST(ProtocoloNavegador, LaPaginaDeEnvioPublicaElFormularioSinInyeccion) {
 // browser and the player is told so in one line.
 TEST(PaginasWebEnElJuego, RecordsAbreLaPaginaDeJugadores) {
   pruebas::JuegoPrueba j("[Conexiones]\r\nURL=http://127.0.0.1:9/sitio/\r\n");
-  std::vector<std::string> abiertas;
-  j.Entorno.AbrirEnSistema = [&](const std::string& d) {
-    abiertas.push_back(d);
-    return true;
-  };
+  const std::vector<std::string>& abiertas = j.PaginasEnSistema;
   ASSERT_TRUE(j.Arrancar());
   j.HastaElMenu();
   TF_Principal& p = *j.Principal;

@@ -53,7 +53,12 @@ TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
     int Entrada;
     bool Opciones;
     int SeleccionDespues;
-  } casos[] = {{1, false, 1}, {2, false, 2}, {3, false, 3}, {4, true, 0}};
+    const char* Texto;  // in the message
+  } casos[] = {{1, false, 1, "online"},
+               {2, false, 2, "online"},
+               // The players' page: on this display, in the desktop's browser.
+               {3, false, 3, "navegador del sistema"},
+               {4, true, 0, nullptr}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Entrada);
     std::string ventana, texto;
@@ -74,13 +79,14 @@ TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
     Tick({isButton1});
     EXPECT_EQ(ventana, c.Opciones ? "opciones" : "mensaje");
     if (!c.Opciones) {
-      EXPECT_NE(texto.find("online"), std::string::npos) << texto;
+      EXPECT_NE(texto.find(c.Texto), std::string::npos) << texto;
     }
     EXPECT_EQ(P().Pantalla, pnMenu);
     EXPECT_EQ(P().ItemMenu, c.SeleccionDespues);
     EXPECT_TRUE(P().DXTimer.Enabled());
     Tick();
   }
+  EXPECT_EQ(j.PaginasEnSistema, std::vector<std::string>{P().URLWeb + "jugadores.php?publi=n"});
 }
 
 namespace {
