@@ -10,6 +10,24 @@
 
 namespace escritorio {
 
+std::optional<TVentanaX11> VentanaX11(SDL_Window* ventana) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!ventana) return std::nullopt;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(ventana, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    return std::nullopt;
+  TVentanaX11 v;
+  v.Id = info.info.x11.window;
+  const char* nombre = DisplayString(info.info.x11.display);
+  v.Pantalla = nombre ? nombre : "";
+  return v;
+#else
+  (void)ventana;
+  return std::nullopt;
+#endif
+}
+
 bool CubrirPantallaSinGestor(SDL_Window* ventana) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (!ventana) return false;

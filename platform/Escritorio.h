@@ -3,7 +3,18 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <string>
+
 namespace escritorio {
+
+// The game window as an X11 window: its id and the name of the X display it
+// is on. None where it is not one (a Wayland window, the dummy driver).
+struct TVentanaX11 {
+  unsigned long Id = 0;
+  std::string Pantalla;
+};
+std::optional<TVentanaX11> VentanaX11(SDL_Window* ventana);
 
 // A full-screen window is sized by the window manager. On an X11 desktop
 // without one nobody does: the window keeps its size while SDL draws for the

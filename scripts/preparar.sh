@@ -14,7 +14,7 @@ PAQUETES=(
   libfluidsynth-dev timgm6mb-soundfont libvorbis-dev libogg-dev
   clang libclang-rt-14-dev
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libsodium-dev postgresql chromium chromium-driver
-  libx11-dev xvfb openbox xdotool
+  libx11-dev xvfb openbox xdotool libwebkit2gtk-4.1-dev
   iproute2
   libpng-dev
 )

@@ -8,6 +8,7 @@
 //   Principal_Entrada.cpp       hot keys and typed keys
 //   Principal_Idioma.cpp        languages, countries and profiles
 //   Principal_Web.cpp           the web services, the pages and record replies
+//   Principal_Paginas.cpp       pages of the web site (the browser window)
 //   Mensaje.cpp                 message window and wait note
 #pragma once
 
@@ -57,6 +58,9 @@ class IPeticionWeb;
 class IJuegoWeb;
 class TServiciosWeb;
 }  // namespace web
+class IPaginasWeb;
+class IEntornoWeb;
+class TPaginasWeb;
 
 // One row of a stage's results.
 struct TCadenaFin {
@@ -98,13 +102,17 @@ struct TEntornoJuego {
   std::optional<bool> PanoramicoDisponible;          // else asked to the display
   // The mixer the sound manager plays through; empty = SDL's.
   std::function<std::unique_ptr<IMezclador>()> CrearMezclador;
+  // The desktop's browser, for pages the browser window cannot show; empty =
+  // the desktop's handler (xdg-open).
+  std::function<bool(const std::string&)> AbrirEnSistema;
+  // The browser window's program (a file-system path); empty = "frelkin-web"
+  // in the program folder.
+  std::string ProgramaNavegador;
   // The sockets of the network engine; empty = SDL_net's.
   std::function<std::shared_ptr<red::ITransporte>()> CrearTransporte;
   // The web request the web services run on their worker threads; empty =
   // libcurl's.
   std::function<std::shared_ptr<web::IPeticionWeb>()> CrearPeticionWeb;
-  // Opens a web address in the system's browser; empty = xdg-open.
-  std::function<void(const std::string&)> AbrirDireccion;
   // A network game to open straight from start-up (the command line's
   // --crear [PORT] and --unirse HOST[:PORT]), without the web.
   struct TArranqueRed {
@@ -275,8 +283,7 @@ public:
   // Creates the web services (after the settings are read).
   void CrearServiciosWeb();
   // Opens a page in the browser window: its address, optionally form data
-  // posted to it and its close button disabled. Pages open in the system's
-  // browser (http and https addresses only), which takes no form data.
+  // posted to it and its close button disabled (see Paginas()).
   void AbrirPaginaWeb(const std::string& direccion, const std::string& datosFormulario = "",
                       bool sinCerrar = false);
   // Opens an http or https address with the system's handler (the browser).
@@ -286,6 +293,11 @@ public:
   // Publishes the hosted game on the web again (a refresh) when it is listed
   // and this computer is the server.
   void RepublicarPartida();
+  // ---- Pages of the web site (Principal_Paginas.cpp)
+  // The one way the game shows a page of its web site: its own browser
+  // window over the game, else the desktop's browser.
+  IPaginasWeb& Paginas();
+  void CrearPaginasWeb();
 
   // ---- Message window and wait note (Mensaje.cpp)
   int MostrarMensaje(const std::string& texto, const std::string& texto1, const std::string& texto2,
@@ -339,6 +351,8 @@ public:
   // The web services (publishing, the game list, records, the password
   // change); none before start-up and after the tear-down.
   std::unique_ptr<web::TServiciosWeb> Web;
+  // The browser window and the pages it shows.
+  std::unique_ptr<TPaginasWeb> PaginasWeb;
 
   // Window-life flags
   bool Cerrando = false;
@@ -479,6 +493,9 @@ private:
   // online services; both outlive Web.
   std::unique_ptr<web::IJuegoWeb> FJuegoWeb;
   std::unique_ptr<TServiciosOpciones> FServiciosOpciones;
+  std::unique_ptr<IEntornoWeb> FEntornoWeb;
+  std::unique_ptr<IPaginasWeb> FPaginas;
+  std::unique_ptr<TDXTimer> FTimerWeb;
   int FCodigoSalida = 0;
   std::unique_ptr<TF_Mensaje> FMensaje;
   std::unique_ptr<TF_Espera> FEspera;

@@ -16,6 +16,7 @@
 #include "shell/ServiciosOpciones.h"
 #include "sound/VRXSonido.h"
 #include "web/ServiciosWeb.h"
+#include "web/PaginasWebJuego.h"
 
 TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
     : TForma(app, "F_Principal"),
@@ -55,6 +56,7 @@ TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
   e_chat->Font.Color = 0xFFFFFF;
   e_chat->MaxLength = 1000;
   e_chat->OnKeyPress = [this](TEdit&, char& c) { ChatTeclaPulsada(c); };
+  CrearPaginasWeb();
 }
 
 TF_Principal::~TF_Principal() {
@@ -210,6 +212,8 @@ void TF_Principal::FormClose() {
   // game should still arrive), then the web workers end.
   Web.reset();
   if (ServiciosOpciones == FServiciosOpciones.get()) ServiciosOpciones = nullptr;
+  // The browser window closes with the game, and its program ends.
+  if (PaginasWeb) PaginasWeb->Terminar();
   App.ProcesarPendientes();
   Idiomas.clear();
   Paises.clear();
@@ -237,6 +241,8 @@ void TF_Principal::FormClose() {
 }
 
 void TF_Principal::AplicacionActivada() {
+  // The browser window stays in front of the game while it is open.
+  if (PaginasWeb) PaginasWeb->JuegoActivado();
   if (FMensaje && FMensaje->Visible()) {
     App.AlFrente(FMensaje.get());
   } else if (FEspera && FEspera->Visible()) {

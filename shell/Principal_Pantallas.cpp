@@ -4,6 +4,7 @@
 
 #include "platform/Conversion.h"
 #include "platform/Texto.h"
+#include "platform/PaginasWeb.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
 #include "shell/Sesion.h"

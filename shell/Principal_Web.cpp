@@ -124,16 +124,14 @@ void TF_Principal::CrearServiciosWeb() {
   if (!ServiciosOpciones) ServiciosOpciones = FServiciosOpciones.get();
 }
 
-void TF_Principal::AbrirPaginaWeb(const std::string& direccion, const std::string& /*datosFormulario*/,
-                                  bool /*sinCerrar*/) {
-  // The system's browser opens the page; it cannot be given form data nor
-  // have its closing held back.
-  AbrirEnNavegador(direccion);
+void TF_Principal::AbrirPaginaWeb(const std::string& direccion, const std::string& datosFormulario,
+                                  bool sinCerrar) {
+  Paginas().AbrirPaginaWeb(direccion, datosFormulario, sinCerrar);
 }
 
 void TF_Principal::AbrirEnNavegador(const std::string& direccion) {
   if (!DireccionWebValida(direccion)) return;
-  if (Entorno.AbrirDireccion) Entorno.AbrirDireccion(direccion);
+  if (Entorno.AbrirEnSistema) Entorno.AbrirEnSistema(direccion);
   else AbrirDireccion(direccion);
 }
 

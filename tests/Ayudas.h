@@ -107,9 +107,13 @@ public:
     Entorno.MostrarSplash = false;
     Entorno.PanoramicoDisponible = panoramicoDisponible;
     Entorno.CrearMezclador = [this] { return Mezcla.Prestar(); };
-    // No test reaches a real web server or browser unless it says so.
+    // No test reaches a real web server unless it says so, and none starts
+    // the desktop's browser: pages sent there are listed.
     Entorno.CrearPeticionWeb = [] { return std::make_shared<PeticionSinRed>(); };
-    Entorno.AbrirDireccion = [this](const std::string& d) { DireccionesAbiertas.push_back(d); };
+    Entorno.AbrirEnSistema = [this](const std::string& direccion) {
+      PaginasEnSistema.push_back(direccion);
+      return true;
+    };
   }
   ~JuegoPrueba() {
     if (Principal) Principal->FormClose();
@@ -161,7 +165,7 @@ public:
   std::unique_ptr<TAplicacion> App;
   std::unique_ptr<TF_Principal> Principal;
   int VentanasAbiertas = 0;
-  std::vector<std::string> DireccionesAbiertas;  // pages opened in the browser
+  std::vector<std::string> PaginasEnSistema;  // pages sent to the desktop's browser
 };
 
 }  // namespace pruebas

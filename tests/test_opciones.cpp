@@ -325,7 +325,7 @@ TEST_F(Opciones, LaCuentaOnlineYElModoUdp) {
   Mensajes.clear();
   o->sb_Registrarse->Click();
   EXPECT_TRUE(Mensajes.empty());
-  EXPECT_EQ(j.DireccionesAbiertas, std::vector<std::string>{"http://127.0.0.1:8080/registro.php"});
+  EXPECT_EQ(j.PaginasEnSistema, std::vector<std::string>{"http://127.0.0.1:8080/registro.php"});
   o->sb_Cambiar->Click();
   EXPECT_EQ(Mensajes, std::vector<std::string>{P().Msg("m76")});
   EXPECT_EQ(o->e_Contrasenya->Text, "a");

@@ -43,22 +43,25 @@ protected:
 
 }  // namespace
 
-// Each entry but OFFLINE and SALIR opens a window over the menu: the options
-// window, the players' records page of the web server (in the system's
-// browser), or (until online play exists) a notice in the message window.
-// The menu stays, and the options window brings the selection back to
-// OFFLINE.
+// Each entry but OFFLINE and SALIR opens a window over the menu. The menu
+// stays, and the options window brings the selection back to OFFLINE.
 TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
   Tick({isButton2});  // past the intro
   Tick();
   ASSERT_TRUE(P().SkinMenu->MenuVisible());
-  // Joining opens the lobby, creating the create window, the records (still
-  // without the web) a notice, the options their window; each is cancelled.
+  // Joining opens the lobby, creating the create window, the records the
+  // players' page (here, without a display for the browser window, in the
+  // desktop's browser, with a notice), the options their window; each is
+  // cancelled.
   const struct {
     int Entrada;
     const char* Ventana;
     int SeleccionDespues;
-  } casos[] = {{1, "partidas", 1}, {2, "crear", 2}, {3, "", 3}, {4, "opciones", 0}};
+    const char* Texto;  // in the message
+  } casos[] = {{1, "partidas", 1, nullptr},
+               {2, "crear", 2, nullptr},
+               {3, "mensaje", 3, "navegador del sistema"},
+               {4, "opciones", 0, nullptr}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Entrada);
     std::string ventana, texto;
@@ -82,16 +85,16 @@ TEST_F(MenuPantalla, CadaEntradaAbreSuVentana) {
       Tick({isDown});
       Tick();
     }
-    j.DireccionesAbiertas.clear();
+    j.PaginasEnSistema.clear();
     Tick({isButton1});
     EXPECT_EQ(ventana, c.Ventana);
-    if (ventana == "mensaje") {
-      EXPECT_NE(texto.find("online"), std::string::npos) << texto;
+    if (c.Texto) {
+      EXPECT_NE(texto.find(c.Texto), std::string::npos) << texto;
     }
     if (c.Entrada == 3) {
-      EXPECT_EQ(j.DireccionesAbiertas, std::vector<std::string>{"http://127.0.0.1:8080/jugadores.php?publi=n"});
+      EXPECT_EQ(j.PaginasEnSistema, std::vector<std::string>{"http://127.0.0.1:8080/jugadores.php?publi=n"});
     } else {
-      EXPECT_TRUE(j.DireccionesAbiertas.empty());
+      EXPECT_TRUE(j.PaginasEnSistema.empty());
     }
     EXPECT_EQ(P().Pantalla, pnMenu);
     EXPECT_EQ(P().ItemMenu, c.SeleccionDespues);

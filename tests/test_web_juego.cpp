@@ -56,7 +56,7 @@ TEST_F(WebJuego, ElServidorPorDefectoEsElLobbyDeEstaMaquina) {
   // The options window's online actions are the web services'.
   ASSERT_NE(P().ServiciosOpciones, nullptr);
   P().ServiciosOpciones->AbrirRegistro();
-  EXPECT_EQ(j->DireccionesAbiertas, std::vector<std::string>{"http://127.0.0.1:8080/registro.php"});
+  EXPECT_EQ(j->PaginasEnSistema, std::vector<std::string>{"http://127.0.0.1:8080/registro.php"});
 }
 
 TEST_F(WebJuego, RecordsEnElMenuAbreLaPaginaDeJugadores) {
@@ -67,8 +67,8 @@ TEST_F(WebJuego, RecordsEnElMenuAbreLaPaginaDeJugadores) {
   ASSERT_TRUE(p.SkinMenu->MenuVisible());
   p.ItemMenu = 3;
   PulsarTecla(vk::Return);
-  for (int i = 0; i < 3 && j->DireccionesAbiertas.empty(); ++i) j->Avanzar(15);
-  EXPECT_EQ(j->DireccionesAbiertas, std::vector<std::string>{"http://lobby.example/juego/jugadores.php?publi=n"});
+  for (int i = 0; i < 3 && j->PaginasEnSistema.empty(); ++i) j->Avanzar(15);
+  EXPECT_EQ(j->PaginasEnSistema, std::vector<std::string>{"http://lobby.example/juego/jugadores.php?publi=n"});
   EXPECT_EQ(p.Pantalla, pnMenu);
   EXPECT_TRUE(Mensajes.empty());
 }

@@ -6,8 +6,9 @@
 //   "VentanaMascara"                          120 x 96 over a stage not allowed at this level
 //   "VentanaPasada"                           120 x 96 over a stage completed in this game
 // all on the magenta key. Also the flag pictures "Paises/*.gif"
-// (VentanasBanderas.cpp) and the Spanish and English language files
-// (VentanasIdioma.cpp).
+// (VentanasBanderas.cpp), the Spanish and English language files
+// (VentanasIdioma.cpp) and the browser window's pictures
+// (VentanasNavegador.cpp).
 #include "tools/contenido/Familias.h"
 #include "tools/contenido/Lienzo.h"
 
@@ -20,6 +21,8 @@ void GenerarBanderas(TPaquete& paquete);
 // VentanasIdioma.cpp
 void GenerarIdiomaEspanol(TPaquete& paquete);
 void CopiarIdiomaIngles(TPaquete& paquete);
+// VentanasNavegador.cpp
+void GenerarNavegador(TPaquete& paquete);
 
 namespace {
 
@@ -211,4 +214,5 @@ void GenerarVentanas(TPaquete& paquete) {
   GenerarBanderas(paquete);
   GenerarIdiomaEspanol(paquete);
   CopiarIdiomaIngles(paquete);
+  GenerarNavegador(paquete);
 }
