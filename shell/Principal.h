@@ -48,6 +48,10 @@ class TEnemigo;
 class TMonstruo;
 class TVRXSkin;
 class TJuegoPrincipal;
+class IDescargador;
+class TVRXActualizacion;
+class TDialogosActualizacion;
+class IJuegoActualizacion;
 
 // One row of a stage's results.
 struct TCadenaFin {
@@ -91,6 +95,8 @@ struct TEntornoJuego {
   std::function<std::unique_ptr<IMezclador>()> CrearMezclador;
   // The sockets of the network engine; empty = SDL_net's.
   std::function<std::shared_ptr<red::ITransporte>()> CrearTransporte;
+  // The web requests of the stage updates; empty = libcurl's.
+  std::function<std::shared_ptr<IDescargador>()> CrearDescargador;
 };
 
 class TF_Principal : public TForma {
@@ -133,6 +139,8 @@ public:
   // ---- Menu, wait and ending screens (Principal_Pantallas.cpp)
   bool PantallaMenu(int paso);
   bool PantallaEspera();
+  // Creates the stage update checker and connects its questions and notes.
+  void CrearActualizacion();
   void PantallaFinal(int paso);
   void CargarSkinMenu();
   // What the message window says when a skin file exists but does not load:
@@ -266,6 +274,7 @@ public:
   std::unique_ptr<TVRXSonido> Sonido;
   std::unique_ptr<TVRXSkin> SkinMenu;
   std::unique_ptr<TVRXOnline> Online;   // the network engine
+  std::unique_ptr<TVRXActualizacion> Actualizacion;  // the stage update checker
   TTablaMensajes Mensajes;
 
   // Window-life flags
@@ -398,5 +407,7 @@ private:
   int FCodigoSalida = 0;
   std::unique_ptr<TF_Mensaje> FMensaje;
   std::unique_ptr<TF_Espera> FEspera;
+  std::unique_ptr<IJuegoActualizacion> FJuegoActualizacion;
+  std::unique_ptr<TDialogosActualizacion> FDialogosActualizacion;
   bool FDesmontado = false;
 };

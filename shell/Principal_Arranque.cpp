@@ -12,6 +12,8 @@
 #include "shell/Principal.h"
 #include "sound/Mezclador.h"
 #include "sound/VRXSonido.h"
+#include "web/DialogosActualizacion.h"
+#include "web/VRXActualizacion.h"
 
 TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
     : TForma(app, "F_Principal"),
@@ -123,7 +125,8 @@ bool TF_Principal::FormCreate() {
     MostrarMensaje(TextoErrorCargaSkin(tipo, fichero), "", Msg("b1"), "");
   };
   CargarSkinMenu();
-  // (The chat overlay and the stage update checker are created here once they exist.)
+  // (The chat overlay is created here once it exists.)
+  CrearActualizacion();
 
   CargarCatalogoFases();
   TJugador::GanchoTienda() = tienda::Paso;
@@ -189,6 +192,10 @@ void TF_Principal::FormClose() {
   }
   JuegoOnline = false;
   DXTimer.SetEnabled(false);
+  // A running update check is cancelled rather than waited for.
+  Actualizacion.reset();
+  FDialogosActualizacion.reset();
+  FJuegoActualizacion.reset();
   App.ProcesarPendientes();
   Idiomas.clear();
   Paises.clear();

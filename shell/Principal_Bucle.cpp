@@ -9,6 +9,7 @@
 #include "shell/Mensaje.h"
 #include "shell/Opciones.h"
 #include "shell/Principal.h"
+#include "web/VRXActualizacion.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
 
@@ -72,7 +73,7 @@ bool TF_Principal::TickArranque() {
     ListarPerfiles();
     DXTimer.SetEnabled(true);
   }
-  // (The stage update check starts here once the catalogue exists.)
+  if (Actualizacion) Actualizacion->ComprobarActualizaciones(Catalogo);
   Pantalla = pnVolverMenu;
   return true;
 }
