@@ -61,6 +61,10 @@ class TServiciosWeb;
 class IPaginasWeb;
 class IEntornoWeb;
 class TPaginasWeb;
+class IDescargador;
+class TVRXActualizacion;
+class TDialogosActualizacion;
+class IJuegoActualizacion;
 
 // One row of a stage's results.
 struct TCadenaFin {
@@ -121,6 +125,8 @@ struct TEntornoJuego {
     int Puerto = 6500;      // hosting: where to listen; joining: the host's port
   };
   std::optional<TArranqueRed> ArranqueRed;
+  // The web requests of the stage updates; empty = libcurl's.
+  std::function<std::shared_ptr<IDescargador>()> CrearDescargador;
 };
 
 // Reads --crear [PORT] and --unirse HOST[:PORT] from the command line; false
@@ -175,6 +181,8 @@ public:
   bool MenuUnirse();
   bool MenuCrear();
   bool PantallaEspera();
+  // Creates the stage update checker and connects its questions and notes.
+  void CrearActualizacion();
   void PantallaFinal(int paso);
   void CargarSkinMenu();
   // What the message window says when a skin file exists but does not load:
@@ -347,6 +355,7 @@ public:
   std::unique_ptr<TVRXOnline> Online;   // the network engine
   std::unique_ptr<TSesionJuego> Sesion; // shared play over it (hears its events)
   std::unique_ptr<TVRXChat> VRXChat;    // the chat overlay
+  std::unique_ptr<TVRXActualizacion> Actualizacion;  // the stage update checker
   TTablaMensajes Mensajes;
   // The web services (publishing, the game list, records, the password
   // change); none before start-up and after the tear-down.
@@ -499,5 +508,7 @@ private:
   int FCodigoSalida = 0;
   std::unique_ptr<TF_Mensaje> FMensaje;
   std::unique_ptr<TF_Espera> FEspera;
+  std::unique_ptr<IJuegoActualizacion> FJuegoActualizacion;
+  std::unique_ptr<TDialogosActualizacion> FDialogosActualizacion;
   bool FDesmontado = false;
 };

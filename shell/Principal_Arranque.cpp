@@ -17,6 +17,8 @@
 #include "sound/VRXSonido.h"
 #include "web/ServiciosWeb.h"
 #include "web/PaginasWebJuego.h"
+#include "web/DialogosActualizacion.h"
+#include "web/VRXActualizacion.h"
 
 TF_Principal::TF_Principal(TAplicacion& app, TEntornoJuego entorno)
     : TForma(app, "F_Principal"),
@@ -142,7 +144,7 @@ bool TF_Principal::FormCreate() {
   VRXChat->FVerTodo = true;
   VRXChat->FijarCharset(Mensajes.CharsetIdioma);
   VRXChat->EsNombreEspecial = [this](const std::string& n) { return ColorNombre(n) == 65535; };
-  // (The stage update checker is created here once it exists.)
+  CrearActualizacion();
 
   CargarCatalogoFases();
   TJugador::GanchoTienda() = tienda::Paso;
@@ -208,6 +210,10 @@ void TF_Principal::FormClose() {
   }
   JuegoOnline = false;
   DXTimer.SetEnabled(false);
+  // A running update check is cancelled rather than waited for.
+  Actualizacion.reset();
+  FDialogosActualizacion.reset();
+  FJuegoActualizacion.reset();
   // Requests still running get a moment to finish (a removal of the hosted
   // game should still arrive), then the web workers end.
   Web.reset();

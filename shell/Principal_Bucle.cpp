@@ -11,6 +11,7 @@
 #include "shell/Opciones.h"
 #include "shell/Principal.h"
 #include "shell/Sesion.h"
+#include "web/VRXActualizacion.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
 #include "web/ServiciosWeb.h"
@@ -92,7 +93,7 @@ bool TF_Principal::TickArranque() {
     ListarPerfiles();
     DXTimer.SetEnabled(true);
   }
-  // (The stage update check starts here once the catalogue exists.)
+  if (Actualizacion) Actualizacion->ComprobarActualizaciones(Catalogo);
   Pantalla = pnVolverMenu;
   return true;
 }

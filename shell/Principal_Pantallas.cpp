@@ -10,6 +10,7 @@
 #include "shell/Sesion.h"
 #include "skin/VRXSkin.h"
 #include "sound/VRXSonido.h"
+#include "web/DialogosActualizacion.h"
 
 void TF_Principal::CargarSkinMenu() {
   if (SkinMenu) SkinMenu->CargarSkin(Mensajes.CharsetIdioma, "Skins\\" + Skin + ".ini");
@@ -43,7 +44,10 @@ bool TF_Principal::PantallaMenu(int paso) {
     }
     DXDraw.Flip();
   }
-  if (VentanaMensaje() && VentanaMensaje()->Visible()) return true;
+  if (VentanaMensaje() && VentanaMensaje()->Visible()) {
+    if (Actualizacion) Actualizacion->RevisarRespuesta();
+    return true;
+  }
 
   if (DXInput.States.any() && SkinMenu) {
     SkinMenu->SaltarIntro();
@@ -88,7 +92,7 @@ bool TF_Principal::PantallaMenu(int paso) {
     }
     EntrarOnline(a.Crear);
   }
-  // (The stage update checker is polled here once it exists.)
+  if (Actualizacion) Actualizacion->RevisarRespuesta();
   return true;
 }
 
@@ -99,9 +103,9 @@ bool TF_Principal::PantallaEspera() {
     if (TImagen* brumo = DXImageList.Find("DefSkinBrumo")) brumo->Draw(DXDraw, (DXDraw.Width() - 720) / 2 + 190, 130, 0);
     DXDraw.Flip();
   }
-  // (The update checker takes the game back to the menu when it is done;
-  // until it exists there is nothing to wait for.)
-  Pantalla = pnVolverMenu;
+  // The update takes the game back to the menu when it is done; a wait
+  // screen with no update behind it goes back at once.
+  if (!FDialogosActualizacion || !FDialogosActualizacion->Actualizando()) Pantalla = pnVolverMenu;
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "shell/Principal.h"
 #include "shell/Programa.h"
 #include "sound/VRXSonido.h"
+#include "tests/DescargadorFalso.h"
 #include "tests/MezcladorFalso.h"
 #include "web/PeticionWeb.h"
 
@@ -114,6 +115,9 @@ public:
       PaginasEnSistema.push_back(direccion);
       return true;
     };
+    // The update check reaches only this fake (which knows no address unless
+    // a test gives it one).
+    Entorno.CrearDescargador = [this] { return Descargas; };
   }
   ~JuegoPrueba() {
     if (Principal) Principal->FormClose();
@@ -162,6 +166,7 @@ public:
   TEntornoJuego Entorno;
   TRelojManual Reloj;
   TMezcladorFalso Mezcla{Reloj};
+  std::shared_ptr<DescargadorFalso> Descargas = std::make_shared<DescargadorFalso>();
   std::unique_ptr<TAplicacion> App;
   std::unique_ptr<TF_Principal> Principal;
   int VentanasAbiertas = 0;
