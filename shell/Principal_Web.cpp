@@ -4,6 +4,7 @@
 #include "actors/Jugador.h"
 #include "online/VRXOnline.h"
 #include "platform/Navegador.h"
+#include "platform/PaginasWeb.h"
 #include "shell/Opciones.h"
 #include "shell/Principal.h"
 #include "shell/ServiciosOpciones.h"
