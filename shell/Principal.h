@@ -286,6 +286,19 @@ public:
   // Publishes the hosted game on the web again (a refresh) when it is listed
   // and this computer is the server.
   void RepublicarPartida();
+  // The login without a window: the current profile's account ([Perfil]
+  // Nombre in lower case, the remembered password, [Perfil] Pais) becomes the
+  // web services' account. True when both a name and a password are known.
+  bool CuentaDelPerfil();
+  // A game just hosted is published; when that fails it is removed again and
+  // `PartidaPublicada` is false. When published and [Conexiones] Comprobar
+  // asks for it, the web server is asked whether it can reach the game
+  // (unless this port was reached less than 30 days ago); an unreachable game
+  // is told (m104) and taken off the list, and stays open unlisted. False
+  // when publishing failed.
+  bool PublicarPartidaCreada();
+  // The hosted game leaves the web list when it is listed.
+  void RetirarPartida();
 
   // ---- Message window and wait note (Mensaje.cpp)
   int MostrarMensaje(const std::string& texto, const std::string& texto1, const std::string& texto2,
@@ -479,6 +492,7 @@ private:
   // online services; both outlive Web.
   std::unique_ptr<web::IJuegoWeb> FJuegoWeb;
   std::unique_ptr<TServiciosOpciones> FServiciosOpciones;
+  std::unique_ptr<TServiciosLobby> FServiciosLobby;
   int FCodigoSalida = 0;
   std::unique_ptr<TF_Mensaje> FMensaje;
   std::unique_ptr<TF_Espera> FEspera;
