@@ -10,7 +10,9 @@
 #include "platform/Texto.h"
 #include "shell/Principal.h"
 #include "shell/Sesion.h"
+#include "web/ServiciosWeb.h"
 #include "sound/VRXSonido.h"
+#include "web/RespuestaWeb.h"
 
 namespace {
 
@@ -63,62 +65,34 @@ int PuertoEscrito(const std::string& t) {
   return static_cast<int>(std::min<int64_t>(std::llabs(n), 65535));
 }
 
-std::string SinEtiquetas(std::string t) {
-  for (;;) {
-    const size_t a = t.find('<');
-    if (a == std::string::npos) return t;
-    const size_t b = t.find('>', a);
-    if (b == std::string::npos) return t;
-    t.erase(a, b - a + 1);
-  }
+std::string SinEtiquetas(std::string t) { return web::QuitarEtiquetas(std::move(t)); }
+
+TPartida PartidaDeLaWeb(const web::TPartida& w) {
+  TPartida p;
+  p.Campo1 = w.Cuenta;
+  p.IPPartida = w.IPPartida;
+  p.Campo3 = w.Equipo;
+  p.FasePartida = w.FasePartida;
+  p.Campo5 = w.NumJugadores;
+  p.NivelPartida = w.NivelPartida;
+  p.ComentarioPartida = w.ComentarioPartida;
+  p.JugadoresPartida = w.JugadoresPartida;
+  p.VersionPartida = w.VersionPartida;
+  p.Campo10 = w.Pais;
+  p.Campo11 = w.Marca;
+  p.PuertoPartida = w.PuertoPartida;
+  return p;
 }
 
 std::string LeerListaPartidas(const std::string& respuesta, std::vector<TPartida>& partidas) {
   partidas.clear();
   if (respuesta.empty()) return "m72";
-  std::string r = respuesta;
-  const size_t fin = r.find("FFIINN");
-  if (fin != std::string::npos) r.erase(fin);
-  const size_t a = r.find("$$");
-  const size_t b = a == std::string::npos ? std::string::npos : r.find("$$", a + 2);
-  std::string lista = texto::Recortar(b == std::string::npos ? std::string() : r.substr(a + 2, b - a - 2));
+  const std::string lista = web::TextoLista(web::CortarFin(respuesta));
   if (lista.empty()) return "m73";
-  size_t pos = 0;
-  while (pos < lista.size() && !texto::Recortar(lista.substr(pos)).empty()) {
-    std::vector<std::string> campos;
-    for (int i = 0; i < 12; ++i) {
-      const size_t h = lista.find('#', pos);
-      if (h == std::string::npos) return "m74";
-      campos.push_back(texto::Recortar(lista.substr(pos, h - pos)));
-      pos = h + 1;
-    }
-    auto entero = [](const std::string& s, int64_t& v) {
-      const int64_t n = texto::StrToInt64Def(s, INT64_MIN);
-      if (n == INT64_MIN) return false;
-      v = n;
-      return true;
-    };
-    TPartida p;
-    int64_t nivel = 0, version = 0, puerto = 0;
-    if (!entero(campos[4], p.Campo5) || !entero(campos[5], nivel) || !entero(campos[8], version) ||
-        !entero(campos[11], puerto))
-      return "m74";
-    p.Campo1 = campos[0];
-    p.IPPartida = campos[1];
-    p.Campo3 = campos[2];
-    p.FasePartida = campos[3];
-    p.NivelPartida = static_cast<int>(nivel);
-    p.ComentarioPartida = SinEtiquetas(campos[6]);
-    p.JugadoresPartida = campos[7];
-    p.VersionPartida = static_cast<int>(version);
-    p.Campo10 = campos[9];
-    p.Campo11 = campos[10] == "S";
-    p.PuertoPartida = static_cast<int>(puerto);
-    partidas.push_back(std::move(p));
-    const size_t marca = lista.find("$@#", pos);
-    pos = marca == std::string::npos ? lista.size() : marca + 3;
-  }
-  return {};
+  std::vector<web::TPartida> leidas;
+  const bool completa = web::LeerPartidas(lista, leidas);
+  for (const web::TPartida& w : leidas) partidas.push_back(PartidaDeLaWeb(w));
+  return completa ? std::string() : "m74";
 }
 
 // ---------------------------------------------------------------------------
@@ -245,11 +219,18 @@ void TF_PartidasOnline::AlMostrar() {
 void TF_PartidasOnline::AlCerrar() { App.FijarPuntero(TAplicacion::TPuntero::Oculto); }
 
 bool TF_PartidasOnline::LeerPartidas() {
-  const std::string clave = LeerListaPartidas(FServicios.LeerPartidas(NombreUsuario, ClaveUsuario, PaisUsuario), Partidas);
+  bool cerrar = false;
+  const std::string clave = FServicios.LeerLista(NombreUsuario, ClaveUsuario, PaisUsuario, Partidas, cerrar);
   Primera = 1;
   Seleccion = -1;
   if (!clave.empty()) FPrincipal.MostrarMensaje(FPrincipal.Msg(clave), "", FPrincipal.Msg("b1"), "");
   MostrarPartidas();
+  if (cerrar) {
+    // The server refused the request (its words have been shown).
+    ModalResult = mr::Cancel;
+    Close();
+    return false;
+  }
   return clave.empty();
 }
 
@@ -463,23 +444,30 @@ TServiciosLobby& Servicios(TF_Principal& p) {
   static TServiciosLobby ninguno;  // no web: nothing listed or published
   return p.ServiciosLobby ? *p.ServiciosLobby : ninguno;
 }
-// This computer was reached on this port less than 30 days ago.
+}  // namespace
+
 bool AccesoComprobado(TF_Principal& p) {
+  if (!p.Configuracion) return false;
   TIniFile& c = *p.Configuracion;
   const int64_t hoy = static_cast<int64_t>(std::time(nullptr) / 86400);
   return c.ReadBool("Conexiones", "PuedoCrear", false) && c.ReadInteger("Conexiones", "UltimoPuerto", 0) == p.Puerto &&
          std::llabs(hoy - c.ReadInteger("Conexiones", "UltimaConexion", -1000)) <= 30;
 }
-}  // namespace
 
 bool TF_Principal::MenuUnirse() {
   if (!Sesion || App.Terminado()) return false;
+  CuentaDelPerfil();
   DXTimer.SetEnabled(false);
   int resultado = mr::Cancel;
   std::string ip, nombre;
   int puerto = 6500;
   {
     TF_PartidasOnline v(*this, Servicios(*this));
+    if (Web) {
+      v.NombreUsuario = Web->NombreUsuario;
+      v.ClaveUsuario = Web->ClaveUsuario;
+      v.PaisUsuario = Web->PaisUsuario;
+    }
     v.e_ip->SetText(Configuracion ? Configuracion->ReadString("Conexiones", "IP", "") : "");
     v.e_nombre->SetText(NombreEquipo);
     if (!App.Terminado()) resultado = v.ShowModal();
@@ -508,6 +496,7 @@ bool TF_Principal::MenuUnirse() {
 
 bool TF_Principal::MenuCrear() {
   if (!Sesion || App.Terminado()) return false;
+  CuentaDelPerfil();
   DXTimer.SetEnabled(false);
   int resultado = mr::Cancel;
   {
@@ -530,26 +519,10 @@ bool TF_Principal::MenuCrear() {
   DXTimer.SetEnabled(true);
   if (resultado != mr::Ok) return false;
   if (!EntrarOnline(true)) return false;
-  TServiciosLobby& web = Servicios(*this);
-  switch (web.PublicarPartida(true)) {
-    case TServiciosLobby::TPublicacion::Publicada:
-      PartidaPublicada = true;
-      if (Configuracion && Configuracion->ReadBool("Conexiones", "Comprobar", true) && !AccesoComprobado(*this) &&
-          !web.ComprobarAcceso(Puerto)) {
-        MostrarMensaje(texto::Reemplazar(Msg("m104"), "%d", std::to_string(Puerto)), "", Msg("b1"), "");
-        web.BorrarPartida();
-        PartidaPublicada = false;
-      }
-      break;
-    case TServiciosLobby::TPublicacion::Fallida:
-      web.BorrarPartida();
-      PartidaPublicada = false;
-      Sesion->AbandonarSesion();
-      Pantalla = pnMenu;
-      return false;
-    case TServiciosLobby::TPublicacion::SinServicio:
-      PartidaPublicada = false;  // open, unlisted
-      break;
+  if (!PublicarPartidaCreada()) {
+    Sesion->AbandonarSesion();
+    Pantalla = pnMenu;
+    return false;
   }
   return true;
 }

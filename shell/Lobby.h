@@ -17,6 +17,9 @@
 #include "shell/Mensaje.h"
 
 class TF_Principal;
+namespace web {
+struct TPartida;
+}
 
 // One published game.
 struct TPartida {
@@ -34,17 +37,32 @@ struct TPartida {
   int PuertoPartida = 6500;
 };
 
+// Reads the list of games out of a reply: 0 when read, else the message key
+// to show ("m72" no reply, "m73" no games, "m74" a record that cannot be
+// read; the records before it are kept). The web client's reply reader does
+// the reading.
+std::string LeerListaPartidas(const std::string& respuesta, std::vector<TPartida>& partidas);
+// A game as the web client read it.
+TPartida PartidaDeLaWeb(const web::TPartida& leida);
+
 // The web work behind the lobby. Without a web client nothing is listed
 // (an empty reply) and nothing is published.
 class TServiciosLobby {
 public:
   enum class TPublicacion { Publicada, Fallida, SinServicio };
   virtual ~TServiciosLobby() = default;
-  // The list of games: the text between the reply's header and its end
-  // mark; empty when nothing answered.
+  // The reply to the game-list request; empty when nothing answered.
   virtual std::string LeerPartidas(const std::string& /*usuario*/, const std::string& /*clave*/,
                                    const std::string& /*pais*/) {
     return {};
+  }
+  // The list of games read into `partidas`: "" when there is no message to
+  // show (read, or its message already shown), else the message key.
+  // `cerrar`: the reply was refused and the lobby closes with Cancel.
+  virtual std::string LeerLista(const std::string& usuario, const std::string& clave, const std::string& pais,
+                                std::vector<TPartida>& partidas, bool& cerrar) {
+    cerrar = false;
+    return LeerListaPartidas(LeerPartidas(usuario, clave, pais), partidas);
   }
   virtual TPublicacion PublicarPartida(bool /*nueva*/) { return TPublicacion::SinServicio; }
   virtual void BorrarPartida() {}
@@ -52,10 +70,6 @@ public:
   virtual bool ComprobarAcceso(int /*puerto*/) { return true; }
 };
 
-// Reads the list of games out of a reply: 0 when read, else the message key
-// to show ("m72" no reply, "m73" no games, "m74" a record that cannot be
-// read; the records before it are kept).
-std::string LeerListaPartidas(const std::string& respuesta, std::vector<TPartida>& partidas);
 // Every "<" ... ">" pair removed, repeatedly.
 std::string SinEtiquetas(std::string texto);
 
@@ -123,6 +137,10 @@ private:
   TF_Principal& FPrincipal;
   TArrastre Arrastre;
 };
+
+// This computer was reached on its hosting port less than 30 days ago
+// ([Conexiones] PuedoCrear, UltimoPuerto, UltimaConexion).
+bool AccesoComprobado(TF_Principal& p);
 
 // A port typed in a box: its absolute value, 6500 when it is not a number.
 int PuertoEscrito(const std::string& texto);

@@ -306,6 +306,19 @@ public:
   // window over the game, else the desktop's browser.
   IPaginasWeb& Paginas();
   void CrearPaginasWeb();
+  // The login without a window: the current profile's account ([Perfil]
+  // Nombre in lower case, the remembered password, [Perfil] Pais) becomes the
+  // web services' account. True when both a name and a password are known.
+  bool CuentaDelPerfil();
+  // A game just hosted is published; when that fails it is removed again and
+  // `PartidaPublicada` is false. When published and [Conexiones] Comprobar
+  // asks for it, the web server is asked whether it can reach the game
+  // (unless this port was reached less than 30 days ago); an unreachable game
+  // is told (m104) and taken off the list, and stays open unlisted. False
+  // when publishing failed.
+  bool PublicarPartidaCreada();
+  // The hosted game leaves the web list when it is listed.
+  void RetirarPartida();
 
   // ---- Message window and wait note (Mensaje.cpp)
   int MostrarMensaje(const std::string& texto, const std::string& texto1, const std::string& texto2,
@@ -505,6 +518,7 @@ private:
   std::unique_ptr<IEntornoWeb> FEntornoWeb;
   std::unique_ptr<IPaginasWeb> FPaginas;
   std::unique_ptr<TDXTimer> FTimerWeb;
+  std::unique_ptr<TServiciosLobby> FServiciosLobby;
   int FCodigoSalida = 0;
   std::unique_ptr<TF_Mensaje> FMensaje;
   std::unique_ptr<TF_Espera> FEspera;

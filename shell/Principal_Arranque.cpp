@@ -9,6 +9,7 @@
 #include "platform/Dialogo.h"
 #include "platform/Md5.h"
 #include "shell/Inicio.h"
+#include "shell/Lobby.h"
 #include "skin/VRXSkin.h"
 #include "shell/Mensaje.h"
 #include "shell/Principal.h"
@@ -199,6 +200,9 @@ void TF_Principal::CerrarSinPreguntar(int codigo) {
 
 void TF_Principal::FormClose() {
   if (Cerrando || FDesmontado) return;
+  // A game this computer hosts and listed leaves the list as the program
+  // closes (the removal is sent, not awaited).
+  const bool listada = JuegoOnline && Servidor && PartidaPublicada;
   Cerrando = true;
   DXTimer.SetEnabled(false);
   TimerPausa.SetEnabled(false);
@@ -216,6 +220,9 @@ void TF_Principal::FormClose() {
   FJuegoActualizacion.reset();
   // Requests still running get a moment to finish (a removal of the hosted
   // game should still arrive), then the web workers end.
+  if (listada) RetirarPartida();
+  if (ServiciosLobby == FServiciosLobby.get()) ServiciosLobby = nullptr;
+  FServiciosLobby.reset();
   Web.reset();
   if (ServiciosOpciones == FServiciosOpciones.get()) ServiciosOpciones = nullptr;
   // The browser window closes with the game, and its program ends.

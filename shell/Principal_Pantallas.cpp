@@ -90,7 +90,10 @@ bool TF_Principal::PantallaMenu(int paso) {
         Configuracion->UpdateFile();
       }
     }
-    EntrarOnline(a.Crear);
+    // Hosting publishes the game with the current profile's account when it
+    // has one; without one, or when publishing fails, the game stays open
+    // for those who know its address.
+    if (EntrarOnline(a.Crear) && a.Crear && CuentaDelPerfil()) PublicarPartidaCreada();
   }
   if (Actualizacion) Actualizacion->RevisarRespuesta();
   return true;

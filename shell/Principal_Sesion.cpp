@@ -68,6 +68,7 @@ bool TSesionJuego::IniciarSesion(bool crear) {
   ProblemaFase.clear();
   if (crear) {
     PuertoServidor = P.Puerto;
+    P.PuertoServidor = P.Puerto;
   } else {
     P.App.FijarPuntero(TAplicacion::TPuntero::Oculto);
   }
@@ -107,6 +108,7 @@ void TSesionJuego::TerminarPartidaOnline(bool preguntar) {
     if (P.Online->Activo()) Red().AnadirALote(true, SalirJugador(n, '1'), false);
     P.QuitarJugador(n, "1");
   }
+  const bool listada = P.JuegoOnline && P.Servidor && P.PartidaPublicada;
   P.GuardarConfiguracion();
   if (P.Online->Activo()) {
     Red().EnviarLotes(1000);
@@ -115,8 +117,10 @@ void TSesionJuego::TerminarPartidaOnline(bool preguntar) {
   }
   P.JuegoOnline = false;
   P.Servidor = true;
-  P.PartidaPublicada = false;
   P.SalirAlMenu();
+  // The host's game leaves the web list.
+  if (listada) P.RetirarPartida();
+  P.PartidaPublicada = false;
   P.CerrarEspera();
   P.DXTimer.SetEnabled(true);
   FTerminando = false;
@@ -219,6 +223,7 @@ void TSesionJuego::QuitarJugadoresDe(int idEquipo, const char* motivo) {
 void TSesionJuego::AlEquipoSale(TVRXEquipo& e) {
   P.AnadirLineaChat("CPU", P.Msg("m42l") + e.FNombre + " " + P.Msg("m42c"));
   QuitarJugadoresDe(e.FId, "1");
+  P.RepublicarPartida();  // the listed players changed
 }
 
 void TSesionJuego::AlEquipoPerdido(TVRXEquipo& e) {
@@ -230,6 +235,7 @@ void TSesionJuego::AlEquipoPerdido(TVRXEquipo& e) {
   }
   P.AnadirLineaChat("CPU", P.Msg("m42l") + e.FNombre + " " + P.Msg("m42h"));
   QuitarJugadoresDe(e.FId, "2");
+  P.RepublicarPartida();
 }
 
 void TSesionJuego::AlCerrar() {
@@ -280,6 +286,7 @@ void TSesionJuego::RegistrarJugadorRemoto(int numero, int dueno, const std::stri
     for (TJugador* o : P.ListaJugadores) o->FEnfocado = o == nuevo;
   }
   Suceso({"player_joined", numero, dueno, nombre, "", false});
+  P.RepublicarPartida();
 }
 
 void TSesionJuego::PedirEstadoSiToca(TVRXEquipo& e) {

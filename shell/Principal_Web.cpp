@@ -2,12 +2,16 @@
 // the options window's online actions, the pages opened in a browser, and the
 // hosted game's republishing.
 #include "actors/Jugador.h"
+#include "actors/Perfil.h"
 #include "online/VRXOnline.h"
 #include "platform/Navegador.h"
 #include "platform/PaginasWeb.h"
+#include "platform/Texto.h"
+#include "shell/Lobby.h"
 #include "shell/Opciones.h"
 #include "shell/Principal.h"
 #include "shell/ServiciosOpciones.h"
+#include "shell/Sesion.h"
 #include "web/ServiciosWeb.h"
 
 namespace {
@@ -114,6 +118,43 @@ private:
   TF_Principal& P;
 };
 
+// The lobby windows' web work: the game list, publishing, removing and the
+// reachability check, all through the web services (whose messages are
+// shown there).
+class TServiciosLobbyWeb final : public TServiciosLobby {
+public:
+  explicit TServiciosLobbyWeb(TF_Principal& p) : P(p) {}
+  std::string LeerLista(const std::string& usuario, const std::string& clave, const std::string& pais,
+                        std::vector<TPartida>& partidas, bool& cerrar) override {
+    partidas.clear();
+    cerrar = false;
+    if (!P.Web) return "m72";
+    P.Web->NombreUsuario = usuario;
+    P.Web->ClaveUsuario = clave;
+    P.Web->PaisUsuario = pais;
+    std::vector<web::TPartida> leidas;
+    const web::TResultadoPartidas r = P.Web->LeerPartidas(leidas);
+    for (const web::TPartida& w : leidas) partidas.push_back(PartidaDeLaWeb(w));
+    cerrar = r == web::TResultadoPartidas::Rechazada;
+    return {};
+  }
+  TPublicacion PublicarPartida(bool nueva) override {
+    if (!P.Web) return TPublicacion::SinServicio;
+    return P.Web->PublicarPartida(nueva) ? TPublicacion::Publicada : TPublicacion::Fallida;
+  }
+  void BorrarPartida() override {
+    if (P.Web) P.Web->BorrarPartida();
+  }
+  bool ComprobarAcceso(int puerto) override {
+    if (!P.Web) return true;
+    P.PuertoServidor = puerto;
+    return P.Web->ComprobarAcceso();
+  }
+
+private:
+  TF_Principal& P;
+};
+
 }  // namespace
 
 void TF_Principal::CrearServiciosWeb() {
@@ -123,6 +164,8 @@ void TF_Principal::CrearServiciosWeb() {
   Web = std::make_unique<web::TServiciosWeb>(*FJuegoWeb, std::move(peticion));
   FServiciosOpciones = std::make_unique<TServiciosOpcionesWeb>(*this);
   if (!ServiciosOpciones) ServiciosOpciones = FServiciosOpciones.get();
+  FServiciosLobby = std::make_unique<TServiciosLobbyWeb>(*this);
+  if (!ServiciosLobby) ServiciosLobby = FServiciosLobby.get();
 }
 
 void TF_Principal::AbrirPaginaWeb(const std::string& direccion, const std::string& datosFormulario,
@@ -142,4 +185,51 @@ void TF_Principal::AbrirRecords() {
 
 void TF_Principal::RepublicarPartida() {
   if (Web && Servidor && PartidaPublicada) Web->PublicarPartida(false);
+}
+
+bool TF_Principal::CuentaDelPerfil() {
+  if (!Web) return false;
+  std::string perfil;
+  if (PerfilActual >= 0 && PerfilActual < static_cast<int>(Perfiles.size()))
+    perfil = Perfiles[static_cast<size_t>(PerfilActual)];
+  if (perfil.empty()) return false;
+  const TPerfil p = LeerPerfil(Rutas.Resolver("Jugadores\\" + perfil + ".ini"));
+  std::string clave = contrasenyas::Recordada(perfil);
+  if (clave.empty()) clave = p.Contrasenya;
+  Web->NombreUsuario = texto::MinusculasAscii(texto::Recortar(p.Nombre));
+  Web->ClaveUsuario = clave;
+  Web->PaisUsuario = p.Pais.empty() ? "es" : p.Pais;
+  return !Web->NombreUsuario.empty() && !Web->ClaveUsuario.empty();
+}
+
+bool TF_Principal::PublicarPartidaCreada() {
+  TServiciosLobby* web = ServiciosLobby;
+  if (!web) return true;
+  // The web services remove and check the game by its address and port.
+  PuertoServidor = Puerto;
+  switch (web->PublicarPartida(true)) {
+    case TServiciosLobby::TPublicacion::Publicada:
+      PartidaPublicada = true;
+      if (Configuracion && Configuracion->ReadBool("Conexiones", "Comprobar", true) && !AccesoComprobado(*this) &&
+          !web->ComprobarAcceso(Puerto)) {
+        MostrarMensaje(texto::Reemplazar(Msg("m104"), "%d", std::to_string(Puerto)), "", Msg("b1"), "");
+        web->BorrarPartida();
+        PartidaPublicada = false;
+      }
+      return true;
+    case TServiciosLobby::TPublicacion::Fallida:
+      web->BorrarPartida();
+      PartidaPublicada = false;
+      return false;
+    case TServiciosLobby::TPublicacion::SinServicio:
+      PartidaPublicada = false;  // open, unlisted
+      return true;
+  }
+  return true;
+}
+
+void TF_Principal::RetirarPartida() {
+  if (!PartidaPublicada) return;
+  if (ServiciosLobby) ServiciosLobby->BorrarPartida();
+  PartidaPublicada = false;
 }
