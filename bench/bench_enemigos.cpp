@@ -116,7 +116,7 @@ void TickDoscientosEnemigos(benchmark::State& estado, TModoSuperficie superficie
       estado.ResumeTiming();
     }
   } else {
-    TDXDraw& superficie = r.Principal().DXDraw;
+    TDXDraw& pantalla = r.Principal().DXDraw;
     std::vector<TOperacionDibujo> lista;
     double juego = 0, sdl = 0, llamadas = 0;
     for (auto _ : estado) {
@@ -127,12 +127,12 @@ void TickDoscientosEnemigos(benchmark::State& estado, TModoSuperficie superficie
       zoo.Llenar();
       // The next frame recorded, then replayed at once: every texture it
       // names is still alive.
-      superficie.Grabar(&lista);
+      pantalla.Grabar(&lista);
       r.Tick(quieto);
-      superficie.Grabar(nullptr);
+      pantalla.Grabar(nullptr);
       zoo.Llenar();
       const double t2 = banco::TiempoCpu();
-      banco::ReproducirEnSdl(superficie.Renderer(), lista);
+      banco::ReproducirEnSdl(pantalla.Renderer(), lista);
       const double t3 = banco::TiempoCpu();
       estado.SetIterationTime(t1 - t0);
       juego += t1 - t0;
