@@ -319,13 +319,15 @@ TEST_F(Opciones, LaCuentaOnlineYElModoUdp) {
     EXPECT_EQ(o->Foco(), (*o).*c.Foco);
   }
   // The game's own web services: the registration page of the web server
-  // opens in the browser; a password change the server does not answer says
-  // so and keeps the old password. No session: the UDP box is off.
+  // opens (here, with no display for the browser window, in the system's
+  // browser, which one line says); a password change the server does not
+  // answer says so and keeps the old password. No session: the UDP box is off.
   o->e_Confirmar->SetText("b");
   Mensajes.clear();
   o->sb_Registrarse->Click();
-  EXPECT_TRUE(Mensajes.empty());
+  EXPECT_EQ(Mensajes, std::vector<std::string>{P().Msg("WebSistema")});
   EXPECT_EQ(j.PaginasEnSistema, std::vector<std::string>{"http://127.0.0.1:8080/registro.php"});
+  Mensajes.clear();
   o->sb_Cambiar->Click();
   EXPECT_EQ(Mensajes, std::vector<std::string>{P().Msg("m76")});
   EXPECT_EQ(o->e_Contrasenya->Text, "a");

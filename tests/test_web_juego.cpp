@@ -70,7 +70,10 @@ TEST_F(WebJuego, RecordsEnElMenuAbreLaPaginaDeJugadores) {
   for (int i = 0; i < 3 && j->PaginasEnSistema.empty(); ++i) j->Avanzar(15);
   EXPECT_EQ(j->PaginasEnSistema, std::vector<std::string>{"http://lobby.example/juego/jugadores.php?publi=n"});
   EXPECT_EQ(p.Pantalla, pnMenu);
-  EXPECT_TRUE(Mensajes.empty());
+  // With no display for the browser window the page went to the system's
+  // browser, and one line says so.
+  ASSERT_EQ(Mensajes.size(), 1u);
+  EXPECT_NE(Mensajes[0].find("navegador del sistema"), std::string::npos) << Mensajes[0];
 }
 
 TEST_F(WebJuego, FinDePartidaSubeElRecordYElTickLeeLaRespuesta) {
