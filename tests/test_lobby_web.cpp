@@ -163,9 +163,10 @@ TEST(LobbyWeb, CrearConLaLineaDeOrdenesYUnirseDesdeBuscar) {
 
 // The host ended by SIGTERM takes its listed game off the lobby's list at
 // once, long before the lobby's own expiry.
-// Disabled: the real program started with --crear gets an empty reply to its
-// publication (the lobby stores the game and answers), so it never counts
-// the game as listed and sends no removal; the cause is not found yet.
+// Disabled: the real program started with --crear sometimes gets an empty
+// reply to its publication (the lobby stores the game and answers), so it
+// does not count the game as listed and sends no removal; it passes in some
+// runs and fails in others, and the cause is not found yet.
 TEST(LobbyWeb, DISABLED_SigtermQuitaLaPartidaDeLaLista) {
   LobbyEnMarcha lobby;
   ASSERT_TRUE(lobby.Listo) << LeerFichero(lobby.Datos / "lobby.log");
