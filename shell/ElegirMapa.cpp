@@ -7,6 +7,7 @@
 #include "actors/Jugador.h"
 #include "engine/VRXMapa.h"
 #include "platform/Ini.h"
+#include "platform/Maquetacion.h"
 #include "platform/Superficie.h"
 #include "platform/Texto.h"
 #include "shell/Principal.h"
@@ -26,22 +27,6 @@ constexpr int kYMarco[2] = {35, 159};
 constexpr int kYNombre[2] = {134, 258};
 constexpr int kXBotones[4] = {14, 159, 303, 448};
 constexpr uint32_t kDobleClicMs = 500;
-
-void Colocar(TControl* c, int x, int y, int w, int h) {
-  c->Left = x;
-  c->Top = y;
-  c->Width = w;
-  c->Height = h;
-}
-
-TFuente Verdana(int pixeles, uint32_t color, bool negrita = false) {
-  TFuente f;
-  f.Nombre = "Verdana";
-  f.Alto = pixeles;
-  f.Color = color;
-  f.Negrita = negrita;
-  return f;
-}
 
 std::string DosCifras(int n) { return texto::Rellenar(n, 2); }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/Ini.h"
+#include "platform/Maquetacion.h"
 #include "platform/Texto.h"
 #include "shell/Principal.h"
 #include "shell/Sesion.h"
@@ -22,22 +23,6 @@ constexpr uint32_t kGris = 0x808080;
 constexpr uint32_t kPlata = 0xC0C0C0;
 constexpr uint32_t kAmarillo = 0x00FFFF;
 constexpr uint32_t kAzulMarino = 0x800000;
-
-TFuente Verdana(int pixeles, uint32_t color, bool negrita = false) {
-  TFuente f;
-  f.Nombre = "Verdana";
-  f.Alto = pixeles;
-  f.Color = color;
-  f.Negrita = negrita;
-  return f;
-}
-
-void Colocar(TControl* c, int x, int y, int w, int h) {
-  c->Left = x;
-  c->Top = y;
-  c->Width = w;
-  c->Height = h;
-}
 
 // A caption from the language file: section of the window, key, default.
 std::string Caption(TF_Principal& p, const char* seccion, const char* clave, const std::string& defecto) {

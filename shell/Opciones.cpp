@@ -11,6 +11,7 @@
 #include "engine/VRXMapa.h"
 #include "platform/Imagenes.h"
 #include "platform/Ini.h"
+#include "platform/Maquetacion.h"
 #include "platform/Rutas.h"
 #include "platform/Texto.h"
 #include "shell/Principal.h"
@@ -39,22 +40,6 @@ constexpr std::pair<const char*, const char*> kCaptionsPropios[] = {
 std::map<std::string, std::string>& Guardadas() {
   static std::map<std::string, std::string> m;
   return m;
-}
-
-TFuente Verdana(int pixeles, uint32_t color, bool negrita = false) {
-  TFuente f;
-  f.Nombre = "Verdana";
-  f.Alto = pixeles;
-  f.Color = color;
-  f.Negrita = negrita;
-  return f;
-}
-
-void Colocar(TControl* c, int x, int y, int w, int h) {
-  c->Left = x;
-  c->Top = y;
-  c->Width = w;
-  c->Height = h;
 }
 
 // A number typed into a box, or `defecto` when it is not one.
